@@ -1,0 +1,61 @@
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "engine/core/random.h"
+#include "engine/platform/headless_runner.h"
+#include "engine/scene/world.h"
+#include "toolkit/core/startup.h"
+
+namespace {
+
+constexpr uint64_t kDefaultHeadlessFrames = 600;
+
+uint64_t SeedFromClock() {
+    return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+int RunHeadless(const app::Options& options) {
+    engine::World world;
+    DrovaneTools::RunStartup(world);
+    engine::HeadlessRunner runner(world);
+    const engine::RunStats stats = runner.Run(options.frames ? options.frames : kDefaultHeadlessFrames);
+    world.Quit();
+
+    nlohmann::json summary = {
+        {"frames", stats.frames},
+        {"simSeconds", stats.simSeconds},
+        {"wallSeconds", stats.wallSeconds},
+        {"seed", engine::Random::Seed()},
+    };
+    std::cout << summary.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "storage-yard: %s\n\n%s", parsed.error.c_str(), app::UsageText().c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    engine::Random::InitState(options.seed ? *options.seed : SeedFromClock());
+    if (!options.headless) {
+        // The windowed program arrives with the renderer; until then say so instead of pretending.
+        std::fprintf(stderr, "storage-yard: this build has no window yet; run with --headless\n");
+        return 2;
+    }
+    return RunHeadless(options);
+}

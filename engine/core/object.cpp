@@ -1,0 +1,12 @@
+#include "engine/core/object.h"
+
+namespace engine {
+namespace {
+uint64_t g_nextInstanceId = 1;
+}
+
+Object::Object() : instanceId_(g_nextInstanceId++), lifetime_(std::make_shared<Lifetime>()) {}
+
+Object::~Object() { lifetime_->alive = false; }
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Shared between an object and every Ref to it; outlives the object so that stale handles read null.
+struct Lifetime {
+    bool alive = true;
+    bool destroyPending = false;  // Destroy was asked for; the object stays present until the frame ends
+};
+
+// Base of everything a Ref can point at: scene objects, components and data assets.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& GetName() const { return name_; }
+    virtual void SetName(std::string name) { name_ = std::move(name); }
+    uint64_t GetInstanceId() const { return instanceId_; }
+
+    bool IsAlive() const { return lifetime_->alive; }
+    bool IsDestroyPending() const { return lifetime_->destroyPending; }
+    const std::shared_ptr<Lifetime>& GetLifetime() const { return lifetime_; }
+
+protected:
+    // Called by the owner when the object dies for good; every Ref to it reads null afterwards.
+    void MarkDead() { lifetime_->alive = false; }
+    void MarkDestroyPending() { lifetime_->destroyPending = true; }
+
+private:
+    std::string name_;
+    uint64_t instanceId_;
+    std::shared_ptr<Lifetime> lifetime_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/platform/headless_runner.h"
+
+#include <chrono>
+
+#include "engine/core/time.h"
+
+namespace engine {
+
+RunStats HeadlessRunner::Run(uint64_t frames, const std::function<bool()>& stop) {
+    const auto start = std::chrono::steady_clock::now();
+    const double simStart = Time::Mutable().time;
+    RunStats stats;
+    while (stats.frames < frames && !world_.isQuitting()) {
+        world_.Tick(frameTime_);
+        ++stats.frames;
+        if (stop && stop()) break;
+    }
+    stats.simSeconds = Time::Mutable().time - simStart;
+    stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+struct RunStats {
+    uint64_t frames = 0;
+    double simSeconds = 0.0;   // scaled game time that passed
+    double wallSeconds = 0.0;  // real time the run took
+};
+
+// Runs a World with a fixed frame time as fast as the machine allows; no window, no display.
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(World& world, float frameTime = 1.0f / 60.0f) : world_(world), frameTime_(frameTime) {}
+
+    // Runs until `frames` frames have passed, the world quits, or `stop` (when given) returns true
+    // after a frame.
+    RunStats Run(uint64_t frames, const std::function<bool()>& stop = {});
+
+private:
+    World& world_;
+    float frameTime_;
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine/routine_scheduler.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+// The named points of a frame at which engine systems (physics, tweens, UI, rendering) do their work.
+enum class FramePhase {
+    Input,          // before first-frame handlers
+    PhysicsStep,    // once per physics step, after the per-step handlers: simulate, then triggers
+    Tweens,         // after per-frame handlers and frame routines
+    UiLayout,       // after the after-update handlers
+    Render,
+    FrameEnd,       // after end-of-frame routines and deferred destruction
+};
+
+class IWorldSystem {
+public:
+    virtual ~IWorldSystem() = default;
+    virtual void OnPhase(FramePhase phase) = 0;
+    // An object is being destroyed: its components have had their disable and destroy handlers.
+    virtual void OnObjectDestroyed(SceneObject& /*object*/) {}
+    // An object's active-in-hierarchy state or its parent changed.
+    virtual void OnHierarchyChanged(SceneObject& /*object*/) {}
+};
+
+// Builds the contents of a named scene into an empty Scene; returns false (after logging why) when
+// there is no such scene or it cannot be read.
+using SceneSource = std::function<bool(World& world, Scene& scene, std::string_view name)>;
+
+// Everything that lives in one running game: objects, scenes, the frame loop and its schedulers.
+// Constructing a World makes it the current one; only one exists at a time.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // --- objects ---------------------------------------------------------------------------------
+    // New objects join the parent's scene, or the active scene.
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Deferred to the end of the frame; until then the object still reads as present.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+
+    template <class T>
+    T* FindFirstObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachLoadedObject([&](SceneObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return false;
+            found = o.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachLoadedObject([&](SceneObject& o) {
+            if (includeInactive || o.activeInHierarchy())
+                for (T* t : o.GetComponents<T>()) out.push_back(t);
+            return false;
+        });
+        return out;
+    }
+    SceneObject* FindObject(std::string_view name) const;  // active objects only
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Runs the creation and enable handlers of everything added inside the scope only when it ends,
+    // in execution order, so a hierarchy built piece by piece comes alive as a whole.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& world);
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- scenes ----------------------------------------------------------------------------------
+    Scene* CreateScene(std::string name);
+    Scene* activeScene() const { return activeScene_; }
+    void SetActiveScene(Scene* scene);
+    Scene* persistentScene() const { return persistent_; }
+    std::vector<Scene*> loadedScenes() const;
+    void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
+    // Loads at once between frames; asked for during a frame, it happens at the end of that frame
+    // (so no caller is destroyed under its own feet). Single first destroys every other
+    // non-persistent scene. Returns false when the scene source reports that it cannot build it.
+    bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Its objects are destroyed at the end of the frame.
+    void UnloadScene(Scene* scene);
+    Scene* FindScene(std::string_view name) const;
+
+    // --- the frame -------------------------------------------------------------------------------
+    void Tick(float unscaledDeltaTime);
+    void AddSystem(IWorldSystem* system);
+    void RemoveSystem(IWorldSystem* system);
+    void SetFocus(bool hasFocus);
+    // Quit handlers, then every object is destroyed. The World stays usable for inspection.
+    void Quit();
+    bool isQuitting() const { return quitting_; }
+    bool inFrame() const { return inFrame_; }
+    float maximumDeltaTime = 1.0f / 3.0f;  // longer frames are cut so physics cannot spiral
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // Engine internals used by SceneObject and Transform.
+    void OnReparented(SceneObject& object);
+    int RootSiblingIndex(const SceneObject& object) const;
+    void NotifyStateChanged(Component& component);
+    void NotifyActiveChanged(SceneObject& object);
+    void Created(Component& component);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Scene;
+    friend class internal::Lifecycle;
+
+    void ForEachLoadedObject(const std::function<bool(SceneObject&)>& visit) const;
+    void RunStarts();
+    void RunList(std::vector<Component*>& list, void (*call)(Component&));
+    void MergeNew();
+    void FlushDestroyed();
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunPhase(FramePhase phase);
+    void Compact();
+    bool LoadSceneNow(const std::string& name, LoadSceneMode mode);
+    void QuitNow();
+    void DestroyEverything();
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistent_ = nullptr;
+    SceneSource sceneSource_;
+
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> updateList_, physicsList_, afterList_, newlyStarted_;
+    std::vector<Component*> destroyQueue_;
+    std::vector<SceneObject*> destroyObjectQueue_;
+    std::vector<Component*> constructionQueue_;
+    std::vector<std::unique_ptr<Component>> graveyardComponents_;  // freed after the lists are compacted
+    std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
+    std::vector<std::pair<std::string, LoadSceneMode>> pendingLoads_;
+    int constructionDepth_ = 0;
+    bool listsDirty_ = false;
+
+    std::vector<IWorldSystem*> systems_;
+    RoutineScheduler routines_;
+    uint64_t nextSeq_ = 1;
+    int nextSceneHandle_ = 1;
+    double physicsAccumulator_ = 0.0;
+    bool quitting_ = false;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+};
+
+namespace internal {
+// Hooks run whenever a new World starts: per-type statics (singleton registrations, quit flags)
+// belong to one run of the game.
+void AddWorldResetHook(void (*hook)());
+}  // namespace internal
+
+// Shorthands for the current world.
+inline void Destroy(SceneObject* object) { World::Current().Destroy(object); }
+inline void Destroy(Component* component) { World::Current().Destroy(component); }
+template <class T>
+T* FindFirstObjectOfType(bool includeInactive = false) {
+    return World::Current().FindFirstObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine
