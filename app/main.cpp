@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/commands.h"
 #include "app/options.h"
 #include "engine/core/random.h"
 #include "engine/platform/headless_runner.h"
@@ -40,7 +41,13 @@ int RunHeadless(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty()) {
+        if (const app::Command* command = app::FindCommand(args[0])) {
+            args.erase(args.begin());
+            return command->run(args);
+        }
+    }
     const app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "storage-yard: %s\n\n%s", parsed.error.c_str(), app::UsageText().c_str());
@@ -49,6 +56,8 @@ int main(int argc, char** argv) {
     const app::Options& options = parsed.options;
     if (options.help) {
         std::fputs(app::UsageText().c_str(), stdout);
+        if (!app::Commands().empty()) std::fputs("\ndeveloper commands:\n", stdout);
+        for (const app::Command& c : app::Commands()) std::printf("  %-14s %s\n", c.name, c.summary);
         return 0;
     }
     engine::Random::InitState(options.seed ? *options.seed : SeedFromClock());

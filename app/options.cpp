@@ -20,6 +20,7 @@ std::string UsageText() {
            "  --headless      run without a window, with a fixed 1/60 s frame time\n"
            "  --frames N      stop after N frames\n"
            "  --seed S        seed the random generator (a run with the same seed repeats itself)\n"
+           "  --data-dir DIR  keep preferences, saves and the analytics journal in DIR\n"
            "  --help          show this text\n";
 }
 
@@ -54,6 +55,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.seed = seed;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return r;
+            r.options.dataDir = *v;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

@@ -12,6 +12,7 @@ struct Options {
     bool help = false;
     uint64_t frames = 0;  // 0: until the game quits (headless: a default length)
     std::optional<uint64_t> seed;
+    std::string dataDir;  // empty: the platform's per-user folder
 };
 
 struct ParseResult {

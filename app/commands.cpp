@@ -1,0 +1,58 @@
+#include "app/commands.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace app {
+
+static std::vector<Command>& Registry() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+bool RegisterCommand(const Command& command) {
+    Registry().push_back(command);
+    return true;
+}
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& c : Registry())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+std::string DefaultDataDir() {
+    char* path = SDL_GetPrefPath("Drovane", "StorageYard");
+    if (!path) return "storage-yard-data";
+    std::string out(path);
+    SDL_free(path);
+    return out;
+}
+
+std::string TakeDataDir(std::vector<std::string>& args, std::string& error) {
+    std::string dir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--data-dir") continue;
+        if (i + 1 >= args.size()) {
+            error = "--data-dir needs a folder";
+            return {};
+        }
+        dir = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
+    if (dir.empty()) dir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create the data folder '" + dir + "': " + ec.message();
+        return {};
+    }
+    return dir;
+}
+
+}  // namespace app
