@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "engine/core/random.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/headless_runner.h"
 #include "engine/scene/world.h"
 #include "toolkit/core/startup.h"
@@ -61,6 +62,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Random::InitState(options.seed ? *options.seed : SeedFromClock());
+    {
+        std::vector<std::string> dirArgs;
+        if (!options.dataDir.empty()) dirArgs = {"--data-dir", options.dataDir};
+        std::string error;
+        const std::string dir = app::TakeDataDir(dirArgs, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "storage-yard: %s\n", error.c_str());
+            return 2;
+        }
+        engine::DataFolder::Set(dir);
+    }
     if (!options.headless) {
         // The windowed program arrives with the renderer; until then say so instead of pretending.
         std::fprintf(stderr, "storage-yard: this build has no window yet; run with --headless\n");

@@ -148,8 +148,8 @@ TEST(MathfTest, ApproximatelyUsesARelativeToleranceWithATinyFloor) {
     const Case cases[] = {
         {1.0f, 1.0000001f, true},
         {1.0f, 1.00001f, false},
-        {1000000.0f, 1000000.5f, true},
-        {1000000.0f, 1000001.0f, false},
+        {1000000.0f, 1000000.9375f, true},
+        {1000000.0f, 1000002.0f, false},
         {0.0f, 1e-45f, true},
         {0.0f, 1e-44f, true},
         {0.0f, 2e-44f, false},

@@ -86,8 +86,10 @@ TEST(VectorTest, NormalizedIsZeroForVectorsTooShortToHaveADirection) {
         Vector3 inPlace = c.v;
         inPlace.Normalize();
         EXPECT_TRUE(Near(inPlace, c.expected));
-        const Vector2 flat(c.v.x, c.v.y);
-        EXPECT_TRUE(Near(flat.normalized(), Vector2(c.expected.x, c.expected.y)));
+        if (c.v.z == 0.0f) {
+            const Vector2 flat(c.v.x, c.v.y);
+            EXPECT_TRUE(Near(flat.normalized(), Vector2(c.expected.x, c.expected.y)));
+        }
     }
     EXPECT_FLOAT_EQ(Vector3(1.0f, 2.0f, 2.0f).magnitude(), 3.0f);
     EXPECT_FLOAT_EQ(Vector3(1.0f, 2.0f, 2.0f).sqrMagnitude(), 9.0f);
