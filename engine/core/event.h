@@ -36,8 +36,8 @@ public:
     }
 
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                                std::is_invocable_v<F&, Args...> &&
-                                                !std::is_convertible_v<F, void (*)(Args...)>>>
+                                                !std::is_same_v<std::decay_t<F>, void (*)(Args...)> &&
+                                                std::is_invocable_v<F&, Args...>>>
     Delegate(F&& callable) : fn_(std::forward<F>(callable)) {
         key_.id = internal::NextDelegateId();
     }

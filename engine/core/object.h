@@ -20,8 +20,10 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::string& GetName() const { return name_; }
-    virtual void SetName(std::string name) { name_ = std::move(name); }
+    // Names live with the kinds that have their own (objects, assets); a component answers with its
+    // object's name. Keeping the base small keeps per-frame data of components together.
+    virtual const std::string& GetName() const = 0;
+    virtual void SetName(std::string name) = 0;
     uint64_t GetInstanceId() const { return instanceId_; }
 
     bool IsAlive() const { return lifetime_->alive; }
@@ -34,7 +36,6 @@ protected:
     void MarkDestroyPending() { lifetime_->destroyPending = true; }
 
 private:
-    std::string name_;
     uint64_t instanceId_;
     std::shared_ptr<Lifetime> lifetime_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/object.h"
 
 namespace engine {
@@ -9,9 +11,14 @@ namespace engine {
 class Asset : public Object {
 public:
     ~Asset() override = default;
+    const std::string& GetName() const override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
 
 protected:
     Asset() = default;
+
+private:
+    std::string name_;
 };
 
 }  // namespace engine

@@ -51,7 +51,8 @@ public:
 
     int ExecutionOrder() const { return order_; }
 
-    // The Object name of a component is its object's name.
+    // A component's name is its object's name.
+    const std::string& GetName() const override;
     void SetName(std::string name) override;
 
 protected:
@@ -78,7 +79,6 @@ private:
     friend struct internal::ComponentCallbacks;
 
     SceneObject* object_ = nullptr;
-    uint64_t seq_ = 0;              // creation order, ties execution order
     int order_ = 0;
     uint8_t callbacks_ = 0xFF;      // which per-frame handlers the concrete type overrides
     bool enabled_ = true;

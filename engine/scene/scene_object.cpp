@@ -11,10 +11,6 @@ SceneObject::SceneObject(World& world, Scene* scene, std::string name) : world_(
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::SetName(std::string name) {
-    for (auto& c : components_) c->Object::SetName(name);
-    Object::SetName(std::move(name));
-}
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -41,7 +37,6 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component, uint8
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
-    c->Object::SetName(GetName());
     components_.push_back(std::move(component));
     if (activeInHierarchy_) world_->Created(*c);
 }
@@ -68,6 +63,11 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const { return enableNotified_; }
+
+const std::string& Component::GetName() const {
+    static const std::string unattached;
+    return object_ ? object_->GetName() : unattached;
+}
 
 void Component::SetName(std::string name) { object_->SetName(std::move(name)); }
 

@@ -19,7 +19,8 @@ class SceneObject final : public Object {
 public:
     ~SceneObject() override;
 
-    void SetName(std::string name) override;  // components carry their object's name
+    const std::string& GetName() const override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
 
     World& world() const { return *world_; }
     Scene* scene() const { return scene_; }
@@ -81,6 +82,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
 
+    std::string name_;
     World* world_;
     Scene* scene_;
     Transform* transform_ = nullptr;

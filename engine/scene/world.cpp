@@ -51,6 +51,15 @@ public:
 
 using internal::Lifecycle;
 
+// The lists change only in RunStarts and Compact, never while they are being walked.
+template <void (*Call)(Component&)>
+void World::RunList(std::vector<Component*>& list) {
+    Component* const* items = list.data();
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i)
+        if (items[i]->enableNotified_) Call(*items[i]);
+}
+
 World::World() {
     if (g_current) {
         std::fprintf(stderr, "fatal: a second World was created while one is running\n");
@@ -337,7 +346,7 @@ bool World::LoadScene(std::string_view name, LoadSceneMode mode) {
 
 bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
-        for (Scene* s : loadedScenes()) UnloadScene(s);
+        for (Scene* s : loadedScenes()) UnloadSceneKeepingNoActive(s);
         FlushDestroyed();
     }
     Scene* scene = CreateScene(name);
@@ -359,6 +368,11 @@ bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 }
 
 void World::UnloadScene(Scene* scene) {
+    UnloadSceneKeepingNoActive(scene);
+    if (!activeScene_) activeScene_ = CreateScene("Untitled");
+}
+
+void World::UnloadSceneKeepingNoActive(Scene* scene) {
     if (!scene || !scene->loaded_ || scene->persistent_) return;
     for (SceneObject* root : scene->GetRootObjects()) Destroy(root);
     scene->loaded_ = false;
@@ -370,7 +384,6 @@ void World::UnloadScene(Scene* scene) {
         }
     }
     listsDirty_ = true;
-    if (!activeScene_) activeScene_ = CreateScene("Untitled");
 }
 
 std::vector<SceneObject*> Scene::GetRootObjects() const {
@@ -394,13 +407,6 @@ void World::RunPhase(FramePhase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(phase);
 }
 
-void World::RunList(std::vector<Component*>& list, void (*call)(Component&)) {
-    // The lists change only in RunStarts and Compact, never while they are being walked.
-    Component* const* items = list.data();
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i)
-        if (items[i]->enableNotified_) call(*items[i]);
-}
 
 void World::RunStarts() {
     if (startQueue_.empty()) return;
@@ -453,16 +459,16 @@ void World::Tick(float unscaledDeltaTime) {
         t.inPhysicsStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        RunList(physicsList_, Lifecycle::PhysicsUpdate);
+        RunList<&Lifecycle::PhysicsUpdate>(physicsList_);
         RunPhase(FramePhase::PhysicsStep);
         t.inPhysicsStep = false;
         t.deltaTime = frameDelta;
     }
 
-    RunList(updateList_, Lifecycle::Update);
+    RunList<&Lifecycle::Update>(updateList_);
     routines_.RunFrameWaits();
     RunPhase(FramePhase::Tweens);
-    RunList(afterList_, Lifecycle::AfterUpdate);
+    RunList<&Lifecycle::AfterUpdate>(afterList_);
     RunPhase(FramePhase::UiLayout);
     RunPhase(FramePhase::Render);
     routines_.RunEndOfFrame();

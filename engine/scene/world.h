@@ -135,7 +135,8 @@ private:
 
     void ForEachLoadedObject(const std::function<bool(SceneObject&)>& visit) const;
     void RunStarts();
-    void RunList(std::vector<Component*>& list, void (*call)(Component&));
+    template <void (*Call)(Component&)>
+    void RunList(std::vector<Component*>& list);
     void MergeNew();
     void FlushDestroyed();
     void DestroyNow(SceneObject& object);
@@ -143,6 +144,7 @@ private:
     void RunPhase(FramePhase phase);
     void Compact();
     bool LoadSceneNow(const std::string& name, LoadSceneMode mode);
+    void UnloadSceneKeepingNoActive(Scene* scene);
     void QuitNow();
     void DestroyEverything();
 
