@@ -18,7 +18,9 @@ struct Mathf {
     static constexpr float Clamp(float value, float lo, float hi) {
         return value < lo ? lo : (value > hi ? hi : value);
     }
-    static constexpr int Clamp(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
+    static constexpr int Clamp(int value, int lo, int hi) {
+        return value < lo ? lo : (value > hi ? hi : value);
+    }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -22,9 +22,15 @@ Matrix4x4 Matrix4x4::TRS(Vector3 translation, Quaternion rotation, Vector3 scale
     return {{x.x, x.y, x.z, 0.0f, y.x, y.y, y.z, 0.0f, z.x, z.y, z.z, 0.0f, t.x, t.y, t.z, 1.0f}};
 }
 
-Matrix4x4 Matrix4x4::Translate(Vector3 translation) { return TRS(translation, Quaternion::identity, Vector3::one); }
-Matrix4x4 Matrix4x4::Rotate(Quaternion rotation) { return TRS(Vector3::zero, rotation, Vector3::one); }
-Matrix4x4 Matrix4x4::Scale(Vector3 scale) { return TRS(Vector3::zero, Quaternion::identity, scale); }
+Matrix4x4 Matrix4x4::Translate(Vector3 translation) {
+    return TRS(translation, Quaternion::identity, Vector3::one);
+}
+Matrix4x4 Matrix4x4::Rotate(Quaternion rotation) {
+    return TRS(Vector3::zero, rotation, Vector3::one);
+}
+Matrix4x4 Matrix4x4::Scale(Vector3 scale) {
+    return TRS(Vector3::zero, Quaternion::identity, scale);
+}
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, float zFar) {
     const float f = 1.0f / std::tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
@@ -73,7 +79,9 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
     return affine / w;
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const { return MultiplyVector(p) + GetPosition(); }
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
+    return MultiplyVector(p) + GetPosition();
+}
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
     return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
@@ -85,7 +93,8 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, col);
+            for (int k = 0; k < 4; ++k)
+                sum += a(row, k) * b(k, col);
             r(row, col) = sum;
         }
     }
@@ -123,7 +132,9 @@ Minors ComputeMinors(const Matrix4x4& a) {
 
 }  // namespace
 
-float Matrix4x4::determinant() const { return ComputeMinors(*this).det; }
+float Matrix4x4::determinant() const {
+    return ComputeMinors(*this).det;
+}
 
 Matrix4x4 Matrix4x4::inverse() const {
     const Matrix4x4& a = *this;
@@ -149,14 +160,16 @@ Matrix4x4 Matrix4x4::inverse() const {
     r(3, 2) = -a(3, 0) * s[3] + a(3, 1) * s[1] - a(3, 2) * s[0];
     r(3, 3) = a(2, 0) * s[3] - a(2, 1) * s[1] + a(2, 2) * s[0];
     const float invDet = 1.0f / n.det;
-    for (float& e : r.m) e *= invDet;
+    for (float& e : r.m)
+        e *= invDet;
     return r;
 }
 
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;
     for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) r(col, row) = (*this)(row, col);
+        for (int col = 0; col < 4; ++col)
+            r(col, row) = (*this)(row, col);
     }
     return r;
 }

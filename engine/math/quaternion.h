@@ -26,11 +26,13 @@ struct Quaternion {
     // Rotation taking +Z to forward with +Y as close to up as possible; identity for a zero forward.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up);
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
-    // Builds the rotation from the columns of an orthonormal, right-handed basis.
+    // Builds the rotation whose columns are the given orthonormal, unmirrored basis vectors.
     static Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward);
 
     static Quaternion Inverse(Quaternion q);
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Angle in degrees of the rotation taking a to b, [0, 180].
     static float Angle(Quaternion a, Quaternion b);
     // Both take the shorter way round.
@@ -56,7 +58,9 @@ Quaternion operator*(Quaternion a, Quaternion b);
 Vector3 operator*(Quaternion q, Vector3 v);
 // q and -q are the same rotation.
 bool operator==(Quaternion a, Quaternion b);
-inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
+inline bool operator!=(Quaternion a, Quaternion b) {
+    return !(a == b);
+}
 std::ostream& operator<<(std::ostream& os, Quaternion q);
 
 }  // namespace engine

@@ -34,9 +34,11 @@ TEST(ColorTest, HexParsesBothLengthsAndRoundTrips) {
 }
 
 TEST(ColorTest, HexRejectsMalformedStrings) {
-    const char* bad[] = {"",         "#",          "FF0000",    "FF0000FF", "#FF000",    "#FF00000",
-                         "#FF0000FF0", "#GG0000",  "#ff00zz",   "#ff0000 ", " #ff0000", "0xFF0000",
-                         "#-F0000",  "##FF0000",   "#12 45678", "#1234567g"};
+    const char* bad[] = {"", "#", "FF0000", "FF0000FF", "#FF000", "#FF00000", "#FF0000FF0", "#GG0000",
+                         "#ff00zz", "#ff0000 ", " #ff0000", "0xFF0000", "#-F0000", "##FF0000", "#12 45678",
+                         "#1234567g",
+                         // Right length and all hex, but no leading '#'.
+                         "FF00000", "123456789"};
     for (const char* hex : bad) {
         EXPECT_EQ(Color::FromHex(hex), std::nullopt) << '"' << hex << '"';
     }

@@ -49,12 +49,9 @@ TEST(MathfTest, InterpolationClampsOnlyWhereItShould) {
         float lerp, lerpUnclamped, smoothStep;
     };
     const Case cases[] = {
-        {0.0f, 10.0f, 0.5f, 5.0f, 5.0f, 5.0f},
-        {0.0f, 10.0f, 0.25f, 2.5f, 2.5f, 1.5625f},
-        {10.0f, 0.0f, 0.25f, 7.5f, 7.5f, 8.4375f},
-        {0.0f, 10.0f, 1.5f, 10.0f, 15.0f, 10.0f},
-        {0.0f, 10.0f, -0.5f, 0.0f, -5.0f, 0.0f},
-        {-4.0f, 4.0f, 0.75f, 2.0f, 2.0f, 2.75f},
+        {0.0f, 10.0f, 0.5f, 5.0f, 5.0f, 5.0f},     {0.0f, 10.0f, 0.25f, 2.5f, 2.5f, 1.5625f},
+        {10.0f, 0.0f, 0.25f, 7.5f, 7.5f, 8.4375f}, {0.0f, 10.0f, 1.5f, 10.0f, 15.0f, 10.0f},
+        {0.0f, 10.0f, -0.5f, 0.0f, -5.0f, 0.0f},   {-4.0f, 4.0f, 0.75f, 2.0f, 2.0f, 2.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " -> " << c.b << " at " << c.t);
@@ -98,7 +95,7 @@ TEST(MathfTest, MoveTowardsStopsExactlyOnTarget) {
         float current, target, maxDelta, expected;
     };
     const Case cases[] = {
-        {0.0f, 10.0f, 3.0f, 3.0f}, {10.0f, 0.0f, 3.0f, 7.0f}, {9.0f, 10.0f, 3.0f, 10.0f},
+        {0.0f, 10.0f, 3.0f, 3.0f},     {10.0f, 0.0f, 3.0f, 7.0f}, {9.0f, 10.0f, 3.0f, 10.0f},
         {-9.0f, -10.0f, 3.0f, -10.0f}, {4.0f, 4.0f, 1.0f, 4.0f},
     };
     for (const Case& c : cases) {
@@ -130,8 +127,9 @@ TEST(MathfTest, RepeatAndPingPong) {
         float t, length, repeat, pingPong;
     };
     const Case cases[] = {
-        {0.5f, 2.0f, 0.5f, 0.5f}, {2.5f, 2.0f, 0.5f, 1.5f}, {3.0f, 2.0f, 1.0f, 1.0f}, {4.5f, 2.0f, 0.5f, 0.5f},
-        {-0.5f, 2.0f, 1.5f, 0.5f}, {-3.0f, 2.0f, 1.0f, 1.0f}, {7.5f, 2.5f, 0.0f, 2.5f},
+        {0.5f, 2.0f, 0.5f, 0.5f}, {2.5f, 2.0f, 0.5f, 1.5f},  {3.0f, 2.0f, 1.0f, 1.0f},
+        {4.5f, 2.0f, 0.5f, 0.5f}, {-0.5f, 2.0f, 1.5f, 0.5f}, {-3.0f, 2.0f, 1.0f, 1.0f},
+        {7.5f, 2.5f, 0.0f, 2.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "t " << c.t << " length " << c.length);
@@ -146,14 +144,9 @@ TEST(MathfTest, ApproximatelyUsesARelativeToleranceWithATinyFloor) {
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0000001f, true},
-        {1.0f, 1.00001f, false},
-        {1000000.0f, 1000000.9375f, true},
-        {1000000.0f, 1000002.0f, false},
-        {0.0f, 1e-45f, true},
-        {0.0f, 1e-44f, true},
-        {0.0f, 2e-44f, false},
-        {-3.0f, 3.0f, false},
+        {1.0f, 1.0000001f, true},        {1.0f, 1.00001f, false}, {1000000.0f, 1000000.9375f, true},
+        {1000000.0f, 1000002.0f, false}, {0.0f, 1e-45f, true},    {0.0f, 1e-44f, true},
+        {0.0f, 2e-44f, false},           {-3.0f, 3.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
@@ -183,7 +176,14 @@ TEST(MathfTest, SmoothDampFollowsTheCriticallyDampedStep) {
          0.1f,
          {{0.17263406f, 3.2757886f}, {0.61055765f, 5.3653956f}, {1.2120490f, 6.5909633f}}},
         // The offset is clamped to maxSpeed * smoothTime = 2, as if the target were at 2.
-        {"speed limited", 0.0f, 10.0f, 0.0f, 1.0f, 2.0f, 0.1f, {{0.034526812f, 0.65515773f}, {0.12270758f, 1.0843894f}}},
+        {"speed limited",
+         0.0f,
+         10.0f,
+         0.0f,
+         1.0f,
+         2.0f,
+         0.1f,
+         {{0.034526812f, 0.65515773f}, {0.12270758f, 1.0843894f}}},
         {"downwards", 5.0f, -5.0f, 0.0f, 0.5f, Mathf::Infinity, 0.02f, {{4.9705286f, -2.9542307f}}},
     };
     for (const Case& c : cases) {
@@ -203,7 +203,12 @@ TEST(MathfTest, SmoothDampSnapsToTargetInsteadOfOvershooting) {
         float current, target, velocity;
     };
     // Each would pass the target this frame without the clamp.
-    const Case cases[] = {{9.9f, 10.0f, 20.0f}, {-9.9f, -10.0f, -20.0f}, {0.0f, 0.5f, 100.0f}};
+    const Case cases[] = {{9.9f, 10.0f, 20.0f},
+                          {-9.9f, -10.0f, -20.0f},
+                          {0.0f, 0.5f, 100.0f},
+                          // Overshoots by only about 0.15.
+                          {9.9f, 10.0f, 3.0f},
+                          {-9.9f, -10.0f, -3.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         float velocity = c.velocity;
@@ -233,7 +238,8 @@ TEST(MathfTest, SmoothDampApproachesMonotonicallyAndSettles) {
 TEST(MathfTest, PerlinNoiseIsSmoothAndCentredOnHalf) {
     // The lattice points carry zero gradient contribution.
     for (float x : {-3.0f, 0.0f, 1.0f, 17.0f, 300.0f}) {
-        for (float y : {-1.0f, 0.0f, 5.0f}) EXPECT_FLOAT_EQ(Mathf::PerlinNoise(x, y), 0.5f) << x << ", " << y;
+        for (float y : {-1.0f, 0.0f, 5.0f})
+            EXPECT_FLOAT_EQ(Mathf::PerlinNoise(x, y), 0.5f) << x << ", " << y;
     }
 
     float lowest = 1.0f;
@@ -261,8 +267,10 @@ TEST(MathfTest, PerlinNoiseIsSmoothAndCentredOnHalf) {
 
     // Continuity right at a cell edge, where the corner offsets switch.
     for (float edge : {-1.0f, 0.0f, 1.0f, 2.0f}) {
-        EXPECT_NEAR(Mathf::PerlinNoise(edge - 1e-4f, 0.3f), Mathf::PerlinNoise(edge + 1e-4f, 0.3f), 1e-3f) << edge;
-        EXPECT_NEAR(Mathf::PerlinNoise(0.7f, edge - 1e-4f), Mathf::PerlinNoise(0.7f, edge + 1e-4f), 1e-3f) << edge;
+        EXPECT_NEAR(Mathf::PerlinNoise(edge - 1e-4f, 0.3f), Mathf::PerlinNoise(edge + 1e-4f, 0.3f), 1e-3f)
+            << edge;
+        EXPECT_NEAR(Mathf::PerlinNoise(0.7f, edge - 1e-4f), Mathf::PerlinNoise(0.7f, edge + 1e-4f), 1e-3f)
+            << edge;
     }
 }
 

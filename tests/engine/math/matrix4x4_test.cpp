@@ -14,14 +14,17 @@ testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance 
     if (std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance && std::fabs(d.z) <= tolerance) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return testing::AssertionFailure()
+           << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 testing::AssertionResult Near(const Matrix4x4& actual, const Matrix4x4& expected, float tolerance = 1e-4f) {
     for (std::size_t i = 0; i < 16; ++i) {
         if (!(std::fabs(actual.m[i] - expected.m[i]) <= tolerance)) {
-            return testing::AssertionFailure() << "element " << i << " differs; got\n" << actual << "\nexpected\n" << expected;
+            return testing::AssertionFailure() << "element " << i << " differs; got\n"
+                                               << actual << "\nexpected\n"
+                                               << expected;
         }
     }
     return testing::AssertionSuccess();
@@ -59,12 +62,14 @@ TEST(Matrix4x4Test, StorageIsColumnMajor) {
 }
 
 TEST(Matrix4x4Test, MultiplyPointOfTrsScalesRotatesThenTranslates) {
-    const Vector3 points[] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.3f, -2.0f, 4.5f}, {-7.0f, 8.0f, -9.0f}};
+    const Vector3 points[] = {
+        {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.3f, -2.0f, 4.5f}, {-7.0f, 8.0f, -9.0f}};
     for (const TrsCase& c : kTrsCases) {
         SCOPED_TRACE(testing::Message() << "T" << c.translation << " R" << c.euler << " S" << c.scale);
         const Quaternion r = Quaternion::Euler(c.euler);
         const Matrix4x4 trs = Matrix4x4::TRS(c.translation, r, c.scale);
-        EXPECT_TRUE(Near(trs, Matrix4x4::Translate(c.translation) * Matrix4x4::Rotate(r) * Matrix4x4::Scale(c.scale)));
+        EXPECT_TRUE(Near(
+            trs, Matrix4x4::Translate(c.translation) * Matrix4x4::Rotate(r) * Matrix4x4::Scale(c.scale)));
         EXPECT_TRUE(Near(trs.GetPosition(), c.translation, 0.0f));
         for (const Vector3& p : points) {
             const Vector3 expected = c.translation + r * Vector3::Scale(c.scale, p);
@@ -99,7 +104,8 @@ TEST(Matrix4x4Test, InverseHandlesProjectionsAndRejectsSingularMatrices) {
     // A matrix with every entry in play.
     Matrix4x4 dense;
     const float values[16] = {2, -1, 0, 3, 1, 4, -2, 0, 0, 5, 1, -3, 2, 0, 1, 1};
-    for (std::size_t i = 0; i < 16; ++i) dense.m[i] = values[i];
+    for (std::size_t i = 0; i < 16; ++i)
+        dense.m[i] = values[i];
     EXPECT_TRUE(Near(dense * dense.inverse(), Matrix4x4::identity));
     EXPECT_TRUE(Near(dense.inverse() * dense, Matrix4x4::identity));
 
@@ -108,8 +114,10 @@ TEST(Matrix4x4Test, InverseHandlesProjectionsAndRejectsSingularMatrices) {
 }
 
 TEST(Matrix4x4Test, ProductAppliesTheRightOperandFirst) {
-    const Matrix4x4 a = Matrix4x4::TRS({1.0f, 2.0f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), {2.0f, 2.0f, 2.0f});
-    const Matrix4x4 b = Matrix4x4::TRS({-4.0f, 0.0f, 1.0f}, Quaternion::Euler(30.0f, 0.0f, 10.0f), {1.0f, 3.0f, 0.5f});
+    const Matrix4x4 a =
+        Matrix4x4::TRS({1.0f, 2.0f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), {2.0f, 2.0f, 2.0f});
+    const Matrix4x4 b =
+        Matrix4x4::TRS({-4.0f, 0.0f, 1.0f}, Quaternion::Euler(30.0f, 0.0f, 10.0f), {1.0f, 3.0f, 0.5f});
     const Vector3 p(0.5f, -1.0f, 2.0f);
     EXPECT_TRUE(Near((a * b).MultiplyPoint(p), a.MultiplyPoint(b.MultiplyPoint(p))));
     EXPECT_TRUE(Near((a * b).transpose(), b.transpose() * a.transpose()));
@@ -125,18 +133,21 @@ TEST(Matrix4x4Test, PerspectiveMapsTheFrustumOntoTheClipCube) {
     struct Case {
         float fov, aspect, zNear, zFar;
     };
-    const Case cases[] = {{60.0f, 16.0f / 9.0f, 0.3f, 1000.0f}, {90.0f, 1.0f, 1.0f, 10.0f}, {35.0f, 0.5f, 0.05f, 50.0f}};
+    const Case cases[] = {
+        {60.0f, 16.0f / 9.0f, 0.3f, 1000.0f}, {90.0f, 1.0f, 1.0f, 10.0f}, {35.0f, 0.5f, 0.05f, 50.0f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "fov " << c.fov << " aspect " << c.aspect << " " << c.zNear << ".." << c.zFar);
+        SCOPED_TRACE(testing::Message()
+                     << "fov " << c.fov << " aspect " << c.aspect << " " << c.zNear << ".." << c.zFar);
         const Matrix4x4 p = Matrix4x4::Perspective(c.fov, c.aspect, c.zNear, c.zFar);
         const float halfHeight = std::tan(c.fov * Mathf::Deg2Rad / 2.0f);
         const float halfWidth = halfHeight * c.aspect;
         // The view looks down -Z.
         EXPECT_TRUE(Near(p.MultiplyPoint({0.0f, 0.0f, -c.zNear}), {0.0f, 0.0f, -1.0f}));
         EXPECT_TRUE(Near(p.MultiplyPoint({0.0f, 0.0f, -c.zFar}), {0.0f, 0.0f, 1.0f}, 1e-3f));
-        EXPECT_TRUE(Near(p.MultiplyPoint({halfWidth * c.zNear, halfHeight * c.zNear, -c.zNear}), {1.0f, 1.0f, -1.0f}));
-        EXPECT_TRUE(Near(p.MultiplyPoint({-halfWidth * c.zFar, -halfHeight * c.zFar, -c.zFar}), {-1.0f, -1.0f, 1.0f},
-                         1e-3f));
+        EXPECT_TRUE(Near(p.MultiplyPoint({halfWidth * c.zNear, halfHeight * c.zNear, -c.zNear}),
+                         {1.0f, 1.0f, -1.0f}));
+        EXPECT_TRUE(Near(p.MultiplyPoint({-halfWidth * c.zFar, -halfHeight * c.zFar, -c.zFar}),
+                         {-1.0f, -1.0f, 1.0f}, 1e-3f));
         const float mid = 0.5f * (c.zNear + c.zFar);
         const float depth = p.MultiplyPoint({0.0f, 0.0f, -mid}).z;
         EXPECT_GT(depth, -1.0f);
@@ -174,15 +185,16 @@ TEST(Matrix4x4Test, LookAtPutsTheTargetStraightAheadDownMinusZ) {
         EXPECT_TRUE(Near(view.MultiplyPoint(c.eye), Vector3::zero));
         EXPECT_TRUE(Near(view.MultiplyPoint(c.target), {0.0f, 0.0f, -distance}));
         EXPECT_TRUE(Near(view.MultiplyPoint(c.eye + c.cameraRight), Vector3::right));
-        EXPECT_TRUE(Near(view.MultiplyPoint(c.eye + Vector3::Cross(c.target - c.eye, c.cameraRight).normalized()),
-                         Vector3::up));
-        // Rigid, but mirrored in z: view space is right-handed, the world's axes are not.
+        EXPECT_TRUE(
+            Near(view.MultiplyPoint(c.eye + Vector3::Cross(c.target - c.eye, c.cameraRight).normalized()),
+                 Vector3::up));
+        // Rigid but mirrored: the camera's forward becomes -Z.
         EXPECT_NEAR(view.determinant(), -1.0f, 1e-4f);
     }
 
     // Through a projection, something right of centre lands right of centre on screen.
-    const Matrix4x4 viewProjection =
-        Matrix4x4::Perspective(60.0f, 1.0f, 0.1f, 100.0f) * Matrix4x4::LookAt(Vector3::zero, Vector3::forward);
+    const Matrix4x4 viewProjection = Matrix4x4::Perspective(60.0f, 1.0f, 0.1f, 100.0f) *
+                                     Matrix4x4::LookAt(Vector3::zero, Vector3::forward);
     const Vector3 ndc = viewProjection.MultiplyPoint({1.0f, 0.5f, 5.0f});
     EXPECT_GT(ndc.x, 0.0f);
     EXPECT_GT(ndc.y, 0.0f);

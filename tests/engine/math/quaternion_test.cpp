@@ -13,8 +13,9 @@ testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance 
     if (std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance && std::fabs(d.z) <= tolerance) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return testing::AssertionFailure()
+           << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // Compares rotations by what they do, so that q and -q, or different Euler triples for one
@@ -27,7 +28,9 @@ testing::AssertionResult SameRotation(Quaternion actual, Quaternion expected, fl
     return testing::AssertionSuccess();
 }
 
-Quaternion Negated(Quaternion q) { return {-q.x, -q.y, -q.z, -q.w}; }
+Quaternion Negated(Quaternion q) {
+    return {-q.x, -q.y, -q.z, -q.w};
+}
 
 TEST(QuaternionTest, AngleAxisRotatesByTheRightHandRule) {
     struct Case {
@@ -112,8 +115,13 @@ TEST(QuaternionTest, EulerAnglesRoundTripIntoZeroTo360) {
     }
 
     // Pitches beyond 90, and gimbal lock itself, come back as another triple for the same rotation.
-    const Vector3 others[] = {{120.0f, 10.0f, 20.0f}, {-100.0f, 45.0f, 0.0f}, {90.0f, 30.0f, 0.0f},
-                              {-90.0f, 45.0f, 10.0f}, {270.0f, 200.0f, 33.0f}};
+    const Vector3 others[] = {{120.0f, 10.0f, 20.0f},
+                              {-100.0f, 45.0f, 0.0f},
+                              {90.0f, 30.0f, 0.0f},
+                              {-90.0f, 45.0f, 10.0f},
+                              {270.0f, 200.0f, 33.0f},
+                              // Tiny negatives must wrap to just below 360, never to 360 itself.
+                              {-1e-5f, -1e-5f, -1e-5f}};
     for (const Vector3& input : others) {
         SCOPED_TRACE(testing::Message() << "Euler" << input);
         const Quaternion q = Quaternion::Euler(input);
@@ -131,9 +139,15 @@ TEST(QuaternionTest, LookRotationFacesForwardAndKeepsUpUpright) {
         Vector3 forward, up;
     };
     const Case cases[] = {
-        {Vector3::forward, Vector3::up}, {Vector3::right, Vector3::up},          {Vector3::back, Vector3::up},
-        {{1.0f, 1.0f, 1.0f}, Vector3::up}, {{-3.0f, 0.5f, -2.0f}, Vector3::up},  {{0.0f, -1.0f, 1.0f}, Vector3::up},
-        {{2.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 1.0f}}, {Vector3::up, Vector3::forward}, {{0.2f, -5.0f, 0.1f}, Vector3::right},
+        {Vector3::forward, Vector3::up},
+        {Vector3::right, Vector3::up},
+        {Vector3::back, Vector3::up},
+        {{1.0f, 1.0f, 1.0f}, Vector3::up},
+        {{-3.0f, 0.5f, -2.0f}, Vector3::up},
+        {{0.0f, -1.0f, 1.0f}, Vector3::up},
+        {{2.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 1.0f}},
+        {Vector3::up, Vector3::forward},
+        {{0.2f, -5.0f, 0.1f}, Vector3::right},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "forward " << c.forward << " up " << c.up);
@@ -145,11 +159,25 @@ TEST(QuaternionTest, LookRotationFacesForwardAndKeepsUpUpright) {
         EXPECT_GT(Vector3::Dot(q * Vector3::up, c.up), 0.0f);
     }
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::forward), Quaternion::identity));
-    EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::right), Quaternion::AngleAxis(90.0f, Vector3::up)));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::LookRotation(Vector3::right), Quaternion::AngleAxis(90.0f, Vector3::up)));
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::zero), Quaternion::identity, 0.0f));
-    // Looking along up itself still faces the right way.
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::up) * Vector3::forward, Vector3::up));
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::down) * Vector3::forward, Vector3::down));
+
+    // With up along forward any roll will do, but the rotation must still face forward.
+    const Case parallel[] = {{Vector3::up, Vector3::up},
+                             {Vector3::down, Vector3::up},
+                             {{1.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 0.0f}},
+                             {{0.0f, 0.0f, -3.0f}, Vector3::back},
+                             {{0.3f, -0.2f, 0.9f}, {-0.3f, 0.2f, -0.9f}}};
+    for (const Case& c : parallel) {
+        SCOPED_TRACE(testing::Message() << "forward " << c.forward << " up " << c.up);
+        const Quaternion q = Quaternion::LookRotation(c.forward, c.up);
+        EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
+        EXPECT_TRUE(Near(q * Vector3::forward, c.forward.normalized()));
+        // No extra roll thrown in: the turn is exactly the one from forward.
+        EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, q), Vector3::Angle(Vector3::forward, c.forward),
+                    1e-2f);
+    }
 }
 
 TEST(QuaternionTest, FromToRotationTakesTheShortestTurn) {
@@ -160,7 +188,7 @@ TEST(QuaternionTest, FromToRotationTakesTheShortestTurn) {
         {Vector3::forward, Vector3::right},         {{0.0f, 0.0f, 3.0f}, {1.0f, 1.0f, 0.0f}},
         {{1.0f, 2.0f, 3.0f}, {-2.0f, 0.5f, 1.0f}},  {Vector3::up, {0.0f, 2.0f, 0.0f}},
         {Vector3::forward, Vector3::back},          {Vector3::right, Vector3::left},
-        {{1.0f, 1.0f, 0.0f}, {-1.0f, -1.0f, 0.0f}},
+        {{1.0f, 1.0f, 0.0f}, {-1.0f, -1.0f, 0.0f}}, {Vector3::up, Vector3::down},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
@@ -171,12 +199,14 @@ TEST(QuaternionTest, FromToRotationTakesTheShortestTurn) {
     }
     EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::forward, Vector3::right),
                              Quaternion::AngleAxis(90.0f, Vector3::up)));
-    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::zero, Vector3::right), Quaternion::identity, 0.0f));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::FromToRotation(Vector3::zero, Vector3::right), Quaternion::identity, 0.0f));
 }
 
 TEST(QuaternionTest, InverseUndoesTheRotation) {
-    const Quaternion rotations[] = {Quaternion::AngleAxis(37.0f, {1.0f, 2.0f, -0.5f}), Quaternion::Euler(10.0f, 200.0f, -75.0f),
-                                    Quaternion::identity, Quaternion::AngleAxis(180.0f, Vector3::right)};
+    const Quaternion rotations[] = {Quaternion::AngleAxis(37.0f, {1.0f, 2.0f, -0.5f}),
+                                    Quaternion::Euler(10.0f, 200.0f, -75.0f), Quaternion::identity,
+                                    Quaternion::AngleAxis(180.0f, Vector3::right)};
     const Vector3 v(0.3f, -2.0f, 1.1f);
     for (const Quaternion& q : rotations) {
         SCOPED_TRACE(q);
@@ -205,14 +235,16 @@ TEST(QuaternionTest, SlerpMovesAtEvenSpeedTheShortWay) {
     const Case cases[] = {
         {"midpoint", Quaternion::identity, quarter, 0.5f, Quaternion::AngleAxis(45.0f, Vector3::up),
          Quaternion::AngleAxis(45.0f, Vector3::up)},
-        {"quarter of the way", Quaternion::identity, quarter, 0.25f, Quaternion::AngleAxis(22.5f, Vector3::up),
-         Quaternion::AngleAxis(22.5f, Vector3::up)},
-        {"negated target", Quaternion::identity, Negated(quarter), 0.5f, Quaternion::AngleAxis(45.0f, Vector3::up),
-         Quaternion::AngleAxis(45.0f, Vector3::up)},
+        {"quarter of the way", Quaternion::identity, quarter, 0.25f,
+         Quaternion::AngleAxis(22.5f, Vector3::up), Quaternion::AngleAxis(22.5f, Vector3::up)},
+        {"negated target", Quaternion::identity, Negated(quarter), 0.5f,
+         Quaternion::AngleAxis(45.0f, Vector3::up), Quaternion::AngleAxis(45.0f, Vector3::up)},
         {"270 is -90", Quaternion::identity, Quaternion::AngleAxis(270.0f, Vector3::up), 0.5f,
          Quaternion::AngleAxis(-45.0f, Vector3::up), Quaternion::AngleAxis(-45.0f, Vector3::up)},
-        {"beyond the end", Quaternion::identity, quarter, 2.0f, quarter, Quaternion::AngleAxis(180.0f, Vector3::up)},
-        {"before the start", quarter, Quaternion::identity, -1.0f, quarter, Quaternion::AngleAxis(180.0f, Vector3::up)},
+        {"beyond the end", Quaternion::identity, quarter, 2.0f, quarter,
+         Quaternion::AngleAxis(180.0f, Vector3::up)},
+        {"before the start", quarter, Quaternion::identity, -1.0f, quarter,
+         Quaternion::AngleAxis(180.0f, Vector3::up)},
         {"nearly equal", Quaternion::identity, Quaternion::AngleAxis(0.5f, Vector3::right), 0.5f,
          Quaternion::AngleAxis(0.25f, Vector3::right), Quaternion::AngleAxis(0.25f, Vector3::right)},
     };
@@ -239,9 +271,12 @@ TEST(QuaternionTest, SlerpMovesAtEvenSpeedTheShortWay) {
 }
 
 TEST(QuaternionTest, AngleAndRotateTowards) {
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::AngleAxis(70.0f, {1.0f, 2.0f, 3.0f})), 70.0f, 1e-2f);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::AngleAxis(350.0f, Vector3::up), Quaternion::identity), 10.0f, 1e-2f);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::AngleAxis(30.0f, Vector3::up), Quaternion::AngleAxis(-60.0f, Vector3::up)),
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::AngleAxis(70.0f, {1.0f, 2.0f, 3.0f})),
+                70.0f, 1e-2f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::AngleAxis(350.0f, Vector3::up), Quaternion::identity), 10.0f,
+                1e-2f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::AngleAxis(30.0f, Vector3::up),
+                                  Quaternion::AngleAxis(-60.0f, Vector3::up)),
                 90.0f, 1e-2f);
     const Quaternion q = Quaternion::Euler(12.0f, 34.0f, 56.0f);
     EXPECT_EQ(Quaternion::Angle(q, q), 0.0f);
@@ -263,7 +298,9 @@ TEST(QuaternionTest, ToAngleAxisRecoversAngleAxis) {
         float degrees;
         Vector3 axis;
     };
-    const Case cases[] = {{75.0f, {1.0f, 2.0f, 3.0f}}, {180.0f, Vector3::up}, {300.0f, {0.0f, 0.0f, -2.0f}},
+    const Case cases[] = {{75.0f, {1.0f, 2.0f, 3.0f}},
+                          {180.0f, Vector3::up},
+                          {300.0f, {0.0f, 0.0f, -2.0f}},
                           {0.5f, Vector3::right}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << " about " << c.axis);

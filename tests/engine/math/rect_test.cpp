@@ -14,10 +14,9 @@ TEST(RectTest, ContainsIncludesTheMinEdgesAndExcludesTheMaxEdges) {
         bool inside;
     };
     const Case cases[] = {
-        {{1.0f, 2.0f}, true},          {{2.5f, 4.0f}, true},          {{3.999f, 5.999f}, true},
-        {{4.0f, 3.0f}, false},         {{2.0f, 6.0f}, false},         {{4.0f, 6.0f}, false},
-        {{1.0f, 6.0f}, false},         {{4.0f, 2.0f}, false},         {{0.999f, 3.0f}, false},
-        {{2.0f, 1.999f}, false},       {{1.0f, 5.999f}, true},        {{3.999f, 2.0f}, true},
+        {{1.0f, 2.0f}, true},    {{2.5f, 4.0f}, true},    {{3.999f, 5.999f}, true}, {{4.0f, 3.0f}, false},
+        {{2.0f, 6.0f}, false},   {{4.0f, 6.0f}, false},   {{1.0f, 6.0f}, false},    {{4.0f, 2.0f}, false},
+        {{0.999f, 3.0f}, false}, {{2.0f, 1.999f}, false}, {{1.0f, 5.999f}, true},   {{3.999f, 2.0f}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(r.Contains(c.point), c.inside) << c.point;
@@ -47,8 +46,9 @@ TEST(RectTest, OverlapsNeedsSharedArea) {
         bool overlaps;
     };
     const Case cases[] = {
-        {{1.0f, 1.0f, 2.0f, 2.0f}, true},   {{0.5f, 0.5f, 1.0f, 1.0f}, true},  {{-1.0f, -1.0f, 4.0f, 4.0f}, true},
-        {{2.0f, 0.0f, 1.0f, 2.0f}, false},  {{0.0f, 2.0f, 2.0f, 1.0f}, false}, {{-1.0f, -1.0f, 1.0f, 1.0f}, false},
+        {{1.0f, 1.0f, 2.0f, 2.0f}, true},   {{0.5f, 0.5f, 1.0f, 1.0f}, true},
+        {{-1.0f, -1.0f, 4.0f, 4.0f}, true}, {{2.0f, 0.0f, 1.0f, 2.0f}, false},
+        {{0.0f, 2.0f, 2.0f, 1.0f}, false},  {{-1.0f, -1.0f, 1.0f, 1.0f}, false},
         {{3.0f, 3.0f, 1.0f, 1.0f}, false},  {{1.9f, -5.0f, 1.0f, 5.1f}, true},
     };
     for (const Case& c : cases) {

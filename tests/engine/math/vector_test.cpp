@@ -15,8 +15,9 @@ testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance 
     if (std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance && std::fabs(d.z) <= tolerance) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return testing::AssertionFailure()
+           << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // The one-component offset whose square is exactly the equality tolerance, checked here so that a
@@ -124,8 +125,8 @@ TEST(VectorTest, AnglesAreInDegreesWithTheTurnDirectionAsSign) {
         float angle, signedAngle;
     };
     const Case cases[] = {
-        {Vector2::right, Vector2::up, 90.0f, 90.0f},   {Vector2::up, Vector2::right, 90.0f, -90.0f},
-        {Vector2::right, {1.0f, 1.0f}, 45.0f, 45.0f},  {{2.0f, 0.0f}, {0.0f, -0.5f}, 90.0f, -90.0f},
+        {Vector2::right, Vector2::up, 90.0f, 90.0f},     {Vector2::up, Vector2::right, 90.0f, -90.0f},
+        {Vector2::right, {1.0f, 1.0f}, 45.0f, 45.0f},    {{2.0f, 0.0f}, {0.0f, -0.5f}, 90.0f, -90.0f},
         {Vector2::right, Vector2::left, 180.0f, 180.0f}, {Vector2::zero, Vector2::up, 0.0f, 0.0f},
         {{3.0f, 3.0f}, {3.0f, 3.0f}, 0.0f, 0.0f},
     };
@@ -157,7 +158,8 @@ TEST(VectorTest, MoveTowardsAndClampMagnitudeLimitLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " -> " << c.target << " by " << c.maxDelta);
         EXPECT_TRUE(Near(Vector3::MoveTowards(c.current, c.target, c.maxDelta), c.expected));
-        const Vector2 moved2 = Vector2::MoveTowards({c.current.x, c.current.z}, {c.target.x, c.target.z}, c.maxDelta);
+        const Vector2 moved2 =
+            Vector2::MoveTowards({c.current.x, c.current.z}, {c.target.x, c.target.z}, c.maxDelta);
         EXPECT_TRUE(Near(Vector3(moved2.x, 0.0f, moved2.y), Vector3(c.expected.x, 0.0f, c.expected.z)));
     }
 
@@ -173,8 +175,17 @@ TEST(VectorTest, ProjectionAndReflection) {
     const Case cases[] = {
         {{1.0f, 2.0f, 3.0f}, Vector3::up, {0.0f, 2.0f, 0.0f}, {1.0f, 0.0f, 3.0f}, {1.0f, -2.0f, 3.0f}},
         // The normal's length does not matter for projecting.
-        {{1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 3.0f}, {1.0f, 2.0f, 0.0f}, {1.0f, 2.0f, -93.0f}},
-        {{2.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {-2.0f, -4.0f, 0.0f}},
+        {{1.0f, 2.0f, 3.0f},
+         {0.0f, 0.0f, -4.0f},
+         {0.0f, 0.0f, 3.0f},
+         {1.0f, 2.0f, 0.0f},
+         {1.0f, 2.0f, -93.0f}},
+        {{2.0f, 0.0f, 0.0f},
+         {1.0f, 1.0f, 0.0f},
+         {1.0f, 1.0f, 0.0f},
+         {1.0f, -1.0f, 0.0f},
+         {-2.0f, -4.0f, 0.0f}},
+        {{1.0f, 2.0f, 3.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 2.0f, 0.0f}, {1.0f, 0.0f, 3.0f}, {1.0f, 1.0f, 3.0f}},
         {{1.0f, 2.0f, 3.0f}, Vector3::zero, Vector3::zero, {1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}},
     };
     for (const Case& c : cases) {
@@ -219,12 +230,14 @@ TEST(VectorTest, SmoothDampClampsTheLengthNotEachComponent) {
     const float k = 0.81894716f;
     const float s = std::sqrt(2.0f);
     Vector3 velocity;
-    const Vector3 result = Vector3::SmoothDamp(Vector3::zero, {10.0f, 10.0f, 0.0f}, velocity, 1.0f, 2.0f, 0.1f);
+    const Vector3 result =
+        Vector3::SmoothDamp(Vector3::zero, {10.0f, 10.0f, 0.0f}, velocity, 1.0f, 2.0f, 0.1f);
     EXPECT_TRUE(Near(result, Vector3(1.0f, 1.0f, 0.0f) * (s * (1.0f - 1.2f * k))));
     EXPECT_TRUE(Near(velocity, Vector3(1.0f, 1.0f, 0.0f) * (0.4f * s * k)));
 
     Vector2 velocity2;
-    const Vector2 result2 = Vector2::SmoothDamp(Vector2::zero, {0.0f, 10.0f}, velocity2, 1.0f, Mathf::Infinity, 0.1f);
+    const Vector2 result2 =
+        Vector2::SmoothDamp(Vector2::zero, {0.0f, 10.0f}, velocity2, 1.0f, Mathf::Infinity, 0.1f);
     EXPECT_TRUE(Near(result2, Vector2(0.0f, 0.17263406f)));
     EXPECT_TRUE(Near(velocity2, Vector2(0.0f, 3.2757886f)));
 }
@@ -232,13 +245,22 @@ TEST(VectorTest, SmoothDampClampsTheLengthNotEachComponent) {
 TEST(VectorTest, SmoothDampOvershootIsJudgedAlongTheWayToTheTarget) {
     // Sideways speed alone never passes the target, so it is kept.
     Vector3 velocity(0.0f, 50.0f, 0.0f);
-    Vector3 result = Vector3::SmoothDamp(Vector3::zero, {10.0f, 0.0f, 0.0f}, velocity, 1.0f, Mathf::Infinity, 0.1f);
+    Vector3 result =
+        Vector3::SmoothDamp(Vector3::zero, {10.0f, 0.0f, 0.0f}, velocity, 1.0f, Mathf::Infinity, 0.1f);
     EXPECT_TRUE(Near(result, {0.17263406f, 4.0947361f, 0.0f}));
     EXPECT_TRUE(Near(velocity, {3.2757886f, 32.757886f, 0.0f}, 1e-4f));
 
+    // Passing the target's height while still far from it along x is no overshoot either.
+    velocity = {0.0f, 20.0f, 0.0f};
+    result =
+        Vector3::SmoothDamp({0.0f, 9.9f, 0.0f}, {10.0f, 10.0f, 0.0f}, velocity, 1.0f, Mathf::Infinity, 0.1f);
+    EXPECT_TRUE(Near(result, {0.17263406f, 11.539621f, 0.0f}));
+    EXPECT_TRUE(Near(velocity, {3.2757886f, 13.135912f, 0.0f}, 1e-4f));
+
     // Moving past the target along the approach snaps onto it and stops.
     velocity = {20.0f, 5.0f, 0.0f};
-    result = Vector3::SmoothDamp({9.9f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, velocity, 1.0f, Mathf::Infinity, 0.1f);
+    result =
+        Vector3::SmoothDamp({9.9f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, velocity, 1.0f, Mathf::Infinity, 0.1f);
     EXPECT_EQ(result.x, 10.0f);
     EXPECT_EQ(result.y, 0.0f);
     EXPECT_EQ(velocity.x, 0.0f);
