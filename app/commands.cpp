@@ -23,7 +23,9 @@ const Command* FindCommand(const std::string& name) {
     return nullptr;
 }
 
-const std::vector<Command>& Commands() { return Registry(); }
+const std::vector<Command>& Commands() {
+    return Registry();
+}
 
 std::string DefaultDataDir() {
     char* path = SDL_GetPrefPath("Drovane", "StorageYard");
@@ -42,7 +44,8 @@ std::string TakeDataDir(std::vector<std::string>& args, std::string& error) {
             return {};
         }
         dir = args[i + 1];
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         break;
     }
     if (dir.empty()) dir = DefaultDataDir();

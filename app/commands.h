@@ -9,7 +9,7 @@ namespace app {
 // under app/ and registers itself with SY_APP_COMMAND; main dispatches on the first argument.
 struct Command {
     const char* name;
-    const char* summary;  // one line for --help
+    const char* summary;                               // one line for --help
     int (*run)(const std::vector<std::string>& args);  // args after the command name; returns the exit code
 };
 

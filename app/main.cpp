@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(app::UsageText().c_str(), stdout);
         if (!app::Commands().empty()) std::fputs("\ndeveloper commands:\n", stdout);
-        for (const app::Command& c : app::Commands()) std::printf("  %-14s %s\n", c.name, c.summary);
+        for (const app::Command& c : app::Commands())
+            std::printf("  %-14s %s\n", c.name, c.summary);
         return 0;
     }
     engine::Random::InitState(options.seed ? *options.seed : SeedFromClock());

@@ -30,7 +30,8 @@ struct Scene {
     Scene() {
         for (int o = 0; o < kComponents / 100; ++o) {
             engine::SceneObject* object = world.CreateObject("o");
-            for (int c = 0; c < 100; ++c) spinners.push_back(object->AddComponent<Spinner>());
+            for (int c = 0; c < 100; ++c)
+                spinners.push_back(object->AddComponent<Spinner>());
         }
         world.Tick(1.0f / 60);  // first-frame handlers
     }
@@ -38,7 +39,8 @@ struct Scene {
 
 void BM_SceneLoop(benchmark::State& state) {
     Scene scene;
-    for (auto _ : state) scene.world.Tick(1.0f / 60);
+    for (auto _ : state)
+        scene.world.Tick(1.0f / 60);
     g_sink = scene.spinners[0]->angle;
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
@@ -47,7 +49,8 @@ void BM_SceneLoop(benchmark::State& state) {
 void BM_PlainVirtualLoop(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
-        for (Spinner* s : scene.spinners) s->Work();
+        for (Spinner* s : scene.spinners)
+            s->Work();
         benchmark::ClobberMemory();
     }
     g_sink = scene.spinners[0]->angle;
@@ -78,8 +81,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.plain > 0)
-        std::printf("scene loop / plain virtual loop, %d components: %.2f us vs %.2f us per frame, ratio %.2fx (goal <= 2x)\n",
-                    kComponents, reporter.scene, reporter.plain, reporter.scene / reporter.plain);
+        std::printf(
+            "scene loop / plain virtual loop, %d components: %.2f us vs %.2f us per frame, ratio %.2fx (goal "
+            "<= 2x)\n",
+            kComponents, reporter.scene, reporter.plain, reporter.scene / reporter.plain);
     benchmark::Shutdown();
     return 0;
 }

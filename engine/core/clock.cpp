@@ -24,10 +24,16 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 DateTime DateTimeFromUnixMs(int64_t unixMs) {
     int64_t ms = unixMs % 1000;
     int64_t secs = unixMs / 1000;
-    if (ms < 0) { ms += 1000; --secs; }
+    if (ms < 0) {
+        ms += 1000;
+        --secs;
+    }
     int64_t days = secs / 86400;
     int64_t rem = secs % 86400;
-    if (rem < 0) { rem += 86400; --days; }
+    if (rem < 0) {
+        rem += 86400;
+        --days;
+    }
     // civil_from_days
     const int64_t z = days + 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -50,14 +56,15 @@ DateTime DateTimeFromUnixMs(int64_t unixMs) {
 }
 
 int64_t UnixMsFromDateTime(const DateTime& dt) {
-    const int64_t days = DaysFromCivil(dt.year, static_cast<unsigned>(dt.month), static_cast<unsigned>(dt.day));
+    const int64_t days =
+        DaysFromCivil(dt.year, static_cast<unsigned>(dt.month), static_cast<unsigned>(dt.day));
     return ((days * 86400) + dt.hour * 3600 + dt.minute * 60 + dt.second) * 1000 + dt.millisecond;
 }
 
 std::string DateTime::ToIso8601(bool utc) const {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%s", year, month, day, hour, minute, second,
-                  millisecond, utc ? "Z" : "");
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%s", year, month, day, hour, minute,
+                  second, millisecond, utc ? "Z" : "");
     return buf;
 }
 
@@ -66,7 +73,9 @@ int64_t IClock::UnixSeconds() const {
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 
-DateTime IClock::UtcNow() const { return DateTimeFromUnixMs(UnixMilliseconds()); }
+DateTime IClock::UtcNow() const {
+    return DateTimeFromUnixMs(UnixMilliseconds());
+}
 
 DateTime IClock::LocalNow() const {
     return DateTimeFromUnixMs(UnixMilliseconds() + int64_t{UtcOffsetMinutes()} * 60000);
@@ -89,6 +98,8 @@ IClock& Clock::Get() {
     return g_installed ? *g_installed : system;
 }
 
-void Clock::Install(IClock* clock) { g_installed = clock; }
+void Clock::Install(IClock* clock) {
+    g_installed = clock;
+}
 
 }  // namespace engine

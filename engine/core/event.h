@@ -25,7 +25,8 @@ public:
     Delegate(std::nullptr_t) {}
 
     template <class T>
-    Delegate(T* object, void (T::*method)(Args...)) : fn_([object, method](Args... a) { (object->*method)(a...); }) {
+    Delegate(T* object, void (T::*method)(Args...))
+        : fn_([object, method](Args... a) { (object->*method)(a...); }) {
         key_.target = object;
         static_assert(sizeof(method) <= sizeof(key_.method));
         std::memcpy(key_.method.data(), &method, sizeof(method));
@@ -83,7 +84,8 @@ public:
         return false;
     }
     void Clear() {
-        for (size_t i = entries_.size(); i-- > 0;) RemoveAt(i);
+        for (size_t i = entries_.size(); i-- > 0;)
+            RemoveAt(i);
     }
     Event& operator+=(Handler handler) {
         Add(std::move(handler));
@@ -113,7 +115,8 @@ public:
 
     size_t Count() const {
         size_t n = 0;
-        for (const auto& e : entries_) n += e.live ? 1 : 0;
+        for (const auto& e : entries_)
+            n += e.live ? 1 : 0;
         return n;
     }
     bool Empty() const { return Count() == 0; }

@@ -22,17 +22,26 @@ LogState& State() {
 
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Warning: return "warning: ";
-        case LogType::Error: return "error: ";
-        default: return "";
+        case LogType::Warning:
+            return "warning: ";
+        case LogType::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 
 }  // namespace
 
-void Log::Message(std::string_view message, const Object* context) { Write(LogType::Message, message, context); }
-void Log::Warning(std::string_view message, const Object* context) { Write(LogType::Warning, message, context); }
-void Log::Error(std::string_view message, const Object* context) { Write(LogType::Error, message, context); }
+void Log::Message(std::string_view message, const Object* context) {
+    Write(LogType::Message, message, context);
+}
+void Log::Warning(std::string_view message, const Object* context) {
+    Write(LogType::Warning, message, context);
+}
+void Log::Error(std::string_view message, const Object* context) {
+    Write(LogType::Error, message, context);
+}
 
 void Log::Write(LogType type, std::string_view message, const Object* context) {
     LogEntry entry;
@@ -45,11 +54,13 @@ void Log::Write(LogType type, std::string_view message, const Object* context) {
         if (entry.contextName.empty())
             std::fprintf(stderr, "%s%s\n", Prefix(type), entry.message.c_str());
         else
-            std::fprintf(stderr, "%s%s (%s)\n", Prefix(type), entry.message.c_str(), entry.contextName.c_str());
+            std::fprintf(stderr, "%s%s (%s)\n", Prefix(type), entry.message.c_str(),
+                         entry.contextName.c_str());
     }
     // A listener may subscribe or unsubscribe while it runs: iterate over a copy.
     auto listeners = state.listeners;
-    for (auto& [id, listener] : listeners) listener(entry);
+    for (auto& [id, listener] : listeners)
+        listener(entry);
 }
 
 int Log::AddListener(Listener listener) {
@@ -64,8 +75,12 @@ void Log::RemoveListener(int id) {
     std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
-bool Log::Echo() { return State().echo; }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+bool Log::Echo() {
+    return State().echo;
+}
 
 LogCapture::LogCapture(bool echo) : previousEcho_(Log::Echo()) {
     Log::SetEcho(echo);
@@ -86,7 +101,8 @@ std::vector<std::string> LogCapture::Messages(LogType type) const {
 
 std::vector<std::string> LogCapture::All() const {
     std::vector<std::string> out;
-    for (const auto& e : entries_) out.push_back(e.message);
+    for (const auto& e : entries_)
+        out.push_back(e.message);
     return out;
 }
 
@@ -96,8 +112,8 @@ bool LogCapture::Contains(std::string_view text) const {
 }
 
 size_t LogCapture::Count(LogType type) const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [type](const LogEntry& e) { return e.type == type; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [type](const LogEntry& e) { return e.type == type; }));
 }
 
 }  // namespace engine

@@ -15,7 +15,9 @@ Generator& Gen() {
     return gen;
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -38,7 +40,9 @@ void Random::InitState(uint64_t seed) {
     if ((g.s[0] | g.s[1] | g.s[2] | g.s[3]) == 0) g.s[0] = 1;  // the all-zero state is a fixed point
 }
 
-uint64_t Random::Seed() { return Gen().seed; }
+uint64_t Random::Seed() {
+    return Gen().seed;
+}
 
 uint32_t Random::NextU32() {
     uint32_t* s = Gen().s;
@@ -89,12 +93,14 @@ Vector2 Random::insideUnitCircle() {
 
 Random::State Random::GetState() {
     State st;
-    for (int i = 0; i < 4; ++i) st.s[i] = Gen().s[i];
+    for (int i = 0; i < 4; ++i)
+        st.s[i] = Gen().s[i];
     return st;
 }
 
 void Random::SetState(const State& state) {
-    for (int i = 0; i < 4; ++i) Gen().s[i] = state.s[i];
+    for (int i = 0; i < 4; ++i)
+        Gen().s[i] = state.s[i];
 }
 
 }  // namespace engine

@@ -19,11 +19,11 @@ struct TimeState {
 // Frame time as the game sees it. The engine's frame loop writes it; everyone else reads.
 class Time {
 public:
-    static float deltaTime() { return s_.deltaTime; }                  // scaled frame time
+    static float deltaTime() { return s_.deltaTime; }  // scaled frame time
     static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
-    static float time() { return static_cast<float>(s_.time); }                          // scaled seconds since start
+    static float time() { return static_cast<float>(s_.time); }  // scaled seconds since start
     static float unscaledTime() { return static_cast<float>(s_.unscaledTime); }
-    static float fixedDeltaTime() { return s_.fixedDeltaTime; }        // the physics step, scaled time
+    static float fixedDeltaTime() { return s_.fixedDeltaTime; }  // the physics step, scaled time
     static float fixedTime() { return static_cast<float>(s_.fixedTime); }
     static float timeScale() { return s_.timeScale; }
     static uint64_t frameCount() { return s_.frameCount; }

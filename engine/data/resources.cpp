@@ -28,7 +28,9 @@ void Resources::SetSource(std::shared_ptr<IResourceSource> source) {
     State().cache.clear();
 }
 
-IResourceSource* Resources::Source() { return State().source.get(); }
+IResourceSource* Resources::Source() {
+    return State().source.get();
+}
 
 Asset* Resources::Load(std::string_view name) {
     ResourcesState& state = State();
@@ -41,6 +43,8 @@ Asset* Resources::Load(std::string_view name) {
     return raw;
 }
 
-void Resources::Clear() { State().cache.clear(); }
+void Resources::Clear() {
+    State().cache.clear();
+}
 
 }  // namespace engine

@@ -16,7 +16,8 @@ struct RunStats {
 // Runs a World with a fixed frame time as fast as the machine allows; no window, no display.
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(World& world, float frameTime = 1.0f / 60.0f) : world_(world), frameTime_(frameTime) {}
+    explicit HeadlessRunner(World& world, float frameTime = 1.0f / 60.0f)
+        : world_(world), frameTime_(frameTime) {}
 
     // Runs until `frames` frames have passed, the world quits, or `stop` (when given) returns true
     // after a frame.

@@ -21,7 +21,9 @@ public:
     // Dots per inch; 0 when the platform does not know.
     static float dpi() { return s_.dpi; }
     // In pixels, origin bottom-left; the whole screen unless a notch or flag says otherwise.
-    static Rect safeArea() { return s_.hasSafeArea ? s_.safeArea : Rect(0, 0, float(s_.width), float(s_.height)); }
+    static Rect safeArea() {
+        return s_.hasSafeArea ? s_.safeArea : Rect(0, 0, float(s_.width), float(s_.height));
+    }
 
     static void SetSize(int width, int height) {
         s_.width = width;

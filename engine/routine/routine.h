@@ -24,7 +24,9 @@ public:
         std::coroutine_handle<> continuation;     // the routine awaiting this one, if nested
         internal::RoutineEntry* entry = nullptr;  // the scheduler's record of the outermost routine
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -102,15 +104,21 @@ struct WaitPoint {
 
 namespace Wait {
 // Scaled game time: never ends while the time scale is 0.
-inline internal::WaitPoint Seconds(float seconds) { return {internal::WaitKind::Seconds, seconds, {}}; }
+inline internal::WaitPoint Seconds(float seconds) {
+    return {internal::WaitKind::Seconds, seconds, {}};
+}
 // Unscaled time.
 inline internal::WaitPoint SecondsRealtime(float seconds) {
     return {internal::WaitKind::SecondsRealtime, seconds, {}};
 }
 // Resumes in the next frame's routine pass.
-inline internal::WaitPoint NextFrame() { return {internal::WaitKind::NextFrame, 0.0f, {}}; }
+inline internal::WaitPoint NextFrame() {
+    return {internal::WaitKind::NextFrame, 0.0f, {}};
+}
 // Resumes after this frame's rendering, before deferred destruction.
-inline internal::WaitPoint EndOfFrame() { return {internal::WaitKind::EndOfFrame, 0.0f, {}}; }
+inline internal::WaitPoint EndOfFrame() {
+    return {internal::WaitKind::EndOfFrame, 0.0f, {}};
+}
 // Checked once a frame from the next frame on; resumes when it returns true.
 inline internal::WaitPoint Until(std::function<bool()> predicate) {
     return {internal::WaitKind::Until, 0.0f, std::move(predicate)};

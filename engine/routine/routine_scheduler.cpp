@@ -39,7 +39,9 @@ void RoutineHandle::Stop() const {
     e->owner->world().routines().Stop(e);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 void RoutineScheduler::Suspend(Routine::Handle h, internal::WaitPoint&& wait) {
     RoutineEntry* e = h.promise().entry;
@@ -130,11 +132,16 @@ bool RoutineScheduler::Due(RoutineEntry& e, bool endOfFrame) const {
     if (kind == WaitKind::EndOfFrame || kind == WaitKind::None) return false;
     if (e.registeredFrame >= Time::frameCount()) return false;  // never in the frame it began waiting
     switch (kind) {
-        case WaitKind::Seconds: return Time::Mutable().time >= e.resumeAt;
-        case WaitKind::SecondsRealtime: return Time::Mutable().unscaledTime >= e.resumeAt;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Until: return !e.wait.predicate || e.wait.predicate();
-        default: return false;
+        case WaitKind::Seconds:
+            return Time::Mutable().time >= e.resumeAt;
+        case WaitKind::SecondsRealtime:
+            return Time::Mutable().unscaledTime >= e.resumeAt;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Until:
+            return !e.wait.predicate || e.wait.predicate();
+        default:
+            return false;
     }
 }
 
@@ -172,7 +179,8 @@ void RoutineScheduler::Prune() {
 
 size_t RoutineScheduler::RunningCount() const {
     size_t n = 0;
-    for (const auto& e : entries_) n += e->finished ? 0 : 1;
+    for (const auto& e : entries_)
+        n += e->finished ? 0 : 1;
     return n;
 }
 

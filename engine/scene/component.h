@@ -80,10 +80,10 @@ private:
 
     SceneObject* object_ = nullptr;
     int order_ = 0;
-    uint8_t callbacks_ = 0xFF;      // which per-frame handlers the concrete type overrides
+    uint8_t callbacks_ = 0xFF;  // which per-frame handlers the concrete type overrides
     bool enabled_ = true;
-    bool created_ = false;          // OnCreate has run
-    bool enableNotified_ = false;   // OnEnable ran last (and OnDisable has not since)
+    bool created_ = false;         // OnCreate has run
+    bool enableNotified_ = false;  // OnEnable ran last (and OnDisable has not since)
     bool started_ = false;
     bool startQueued_ = false;
 };
@@ -97,9 +97,13 @@ struct ComponentCallbacks {
         uint8_t bits = 0;
         if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
             bits |= kUpdateBit;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::PhysicsUpdate), void (Component::*)()>; })
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::PhysicsUpdate), void (Component::*)()>;
+                      })
             bits |= kPhysicsUpdateBit;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::AfterUpdate), void (Component::*)()>; })
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::AfterUpdate), void (Component::*)()>;
+                      })
             bits |= kAfterUpdateBit;
         return bits;
     }

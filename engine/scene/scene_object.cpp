@@ -11,7 +11,6 @@ SceneObject::SceneObject(World& world, Scene* scene, std::string name) : world_(
 
 SceneObject::~SceneObject() = default;
 
-
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("Layer " + std::to_string(layer) + " is outside 0..31", this);
@@ -48,13 +47,18 @@ void SceneObject::KeepAcrossSceneLoads() {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->scene_ = world_->persistentScene();
-        for (Transform* child : o->transform_->children()) stack.push_back(child->sceneObject());
+        for (Transform* child : o->transform_->children())
+            stack.push_back(child->sceneObject());
     }
 }
 
-Transform* Component::transform() const { return object_->transform(); }
+Transform* Component::transform() const {
+    return object_->transform();
+}
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -62,19 +66,29 @@ void Component::SetEnabled(bool enabled) {
     object_->world().NotifyStateChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enableNotified_; }
+bool Component::IsActiveAndEnabled() const {
+    return enableNotified_;
+}
 
 const std::string& Component::GetName() const {
     static const std::string unattached;
     return object_ ? object_->GetName() : unattached;
 }
 
-void Component::SetName(std::string name) { object_->SetName(std::move(name)); }
+void Component::SetName(std::string name) {
+    object_->SetName(std::move(name));
+}
 
-RoutineHandle Component::StartRoutine(Routine routine) { return world().routines().Start(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return world().routines().Start(*this, std::move(routine));
+}
 
-void Component::StopRoutine(const RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    handle.Stop();
+}
 
-void Component::StopAllRoutines() { world().routines().StopAllOf(*this); }
+void Component::StopAllRoutines() {
+    world().routines().StopAllOf(*this);
+}
 
 }  // namespace engine

@@ -112,15 +112,18 @@ template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (Transform* child : transform_->children())
-        for (T* t : child->sceneObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->sceneObject()->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 
 template <class T>
 T* SceneObject::GetComponentInParent(bool includeInactive) const {
-    for (const SceneObject* o = this; o; o = o->transform_->parent() ? o->transform_->parent()->sceneObject() : nullptr) {
+    for (const SceneObject* o = this; o;
+         o = o->transform_->parent() ? o->transform_->parent()->sceneObject() : nullptr) {
         if (!includeInactive && !o->activeInHierarchy_) continue;
         if (T* t = o->GetComponent<T>()) return t;
     }

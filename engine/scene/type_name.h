@@ -24,8 +24,8 @@ const std::string& TypeName() {
 
 }  // namespace engine
 
-#define SY_NESTED_TYPE_NAME(Type, Name)              \
-    template <>                                      \
-    struct engine::TypeNameOf<Type> {                \
+#define SY_NESTED_TYPE_NAME(Type, Name)             \
+    template <>                                     \
+    struct engine::TypeNameOf<Type> {               \
         static std::string Get() { return (Name); } \
     }

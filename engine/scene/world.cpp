@@ -25,13 +25,16 @@ bool RunsBefore(const Component* a, const Component* b) {
 
 void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
-    for (Transform* child : object.transform()->children()) CollectPreOrder(*child->sceneObject(), out);
+    for (Transform* child : object.transform()->children())
+        CollectPreOrder(*child->sceneObject(), out);
 }
 
 }  // namespace
 
 namespace internal {
-void AddWorldResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
+void AddWorldResetHook(void (*hook)()) {
+    ResetHooks().push_back(hook);
+}
 
 // The one place that calls the protected handlers of components.
 class Lifecycle {
@@ -67,7 +70,8 @@ World::World() {
     }
     g_current = this;
     Time::Reset();
-    for (auto hook : ResetHooks()) hook();
+    for (auto hook : ResetHooks())
+        hook();
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, "KeepAcrossSceneLoads", 0, true)));
     persistent_ = scenes_.back().get();
     activeScene_ = CreateScene("Untitled");
@@ -84,7 +88,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 // --- objects -------------------------------------------------------------------------------------
 
@@ -107,7 +113,8 @@ void World::Destroy(SceneObject* object) {
     if (!object || !object->IsAlive() || object->IsDestroyPending()) return;
     std::vector<SceneObject*> hierarchy;
     CollectPreOrder(*object, hierarchy);
-    for (SceneObject* o : hierarchy) o->MarkDestroyPending();
+    for (SceneObject* o : hierarchy)
+        o->MarkDestroyPending();
     destroyObjectQueue_.push_back(object);
 }
 
@@ -140,7 +147,9 @@ void World::ForEachLoadedObject(const std::function<bool(SceneObject&)>& visit) 
     }
 }
 
-World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
+World::ConstructionScope::ConstructionScope(World& world) : world_(world) {
+    ++world_.constructionDepth_;
+}
 
 World::ConstructionScope::~ConstructionScope() {
     if (--world_.constructionDepth_ > 0) return;
@@ -192,19 +201,23 @@ void World::NotifyActiveChanged(SceneObject& object) {
             NotifyStateChanged(c);
         if (!now) routines_.StopAllOf(c);
     }
-    for (IWorldSystem* s : systems_) s->OnHierarchyChanged(object);
+    for (IWorldSystem* s : systems_)
+        s->OnHierarchyChanged(object);
     const auto children = object.transform()->children();
-    for (Transform* child : children) NotifyActiveChanged(*child->sceneObject());
+    for (Transform* child : children)
+        NotifyActiveChanged(*child->sceneObject());
 }
 
 void World::OnReparented(SceneObject& object) {
     if (Transform* parent = object.transform()->parent()) {
         std::vector<SceneObject*> hierarchy;
         CollectPreOrder(object, hierarchy);
-        for (SceneObject* o : hierarchy) o->scene_ = parent->sceneObject()->scene();
+        for (SceneObject* o : hierarchy)
+            o->scene_ = parent->sceneObject()->scene();
     }
     NotifyActiveChanged(object);
-    for (IWorldSystem* s : systems_) s->OnHierarchyChanged(object);
+    for (IWorldSystem* s : systems_)
+        s->OnHierarchyChanged(object);
 }
 
 int World::RootSiblingIndex(const SceneObject& object) const {
@@ -241,7 +254,8 @@ void World::DestroyNow(SceneObject& object) {
     if (!object.IsAlive()) return;
     std::vector<SceneObject*> hierarchy;
     CollectPreOrder(object, hierarchy);
-    for (SceneObject* o : hierarchy) o->MarkDestroyPending();
+    for (SceneObject* o : hierarchy)
+        o->MarkDestroyPending();
     // Everything is disabled before anything is destroyed, parents first.
     for (SceneObject* o : hierarchy)
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -259,7 +273,8 @@ void World::DestroyNow(SceneObject& object) {
             c.created_ = false;
         }
     for (SceneObject* o : hierarchy) {
-        for (IWorldSystem* s : systems_) s->OnObjectDestroyed(*o);
+        for (IWorldSystem* s : systems_)
+            s->OnObjectDestroyed(*o);
         for (auto& c : o->components_) {
             routines_.StopAllOf(*c);
             c->MarkDead();
@@ -267,7 +282,8 @@ void World::DestroyNow(SceneObject& object) {
     }
     object.transform()->DetachFromParent();
     for (SceneObject* o : hierarchy) {
-        for (auto& c : o->components_) graveyardComponents_.push_back(std::move(c));
+        for (auto& c : o->components_)
+            graveyardComponents_.push_back(std::move(c));
         o->components_.clear();
         o->MarkDead();
     }
@@ -279,10 +295,12 @@ void World::FlushDestroyed() {
     while (!destroyQueue_.empty() || !destroyObjectQueue_.empty()) {
         auto components = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (Component* c : components) DestroyComponentNow(*c);
+        for (Component* c : components)
+            DestroyComponentNow(*c);
         auto objects = std::move(destroyObjectQueue_);
         destroyObjectQueue_.clear();
-        for (SceneObject* o : objects) DestroyNow(*o);
+        for (SceneObject* o : objects)
+            DestroyNow(*o);
     }
     if (listsDirty_) Compact();
 }
@@ -346,7 +364,8 @@ bool World::LoadScene(std::string_view name, LoadSceneMode mode) {
 
 bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
-        for (Scene* s : loadedScenes()) UnloadSceneKeepingNoActive(s);
+        for (Scene* s : loadedScenes())
+            UnloadSceneKeepingNoActive(s);
         FlushDestroyed();
     }
     Scene* scene = CreateScene(name);
@@ -360,10 +379,12 @@ bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (!ok) {
         UnloadScene(scene);
         FlushDestroyed();
-        activeScene_ = (previousActive && previousActive->isLoaded()) ? previousActive : CreateScene("Untitled");
+        activeScene_ =
+            (previousActive && previousActive->isLoaded()) ? previousActive : CreateScene("Untitled");
         return false;
     }
-    if (mode == LoadSceneMode::Additive && previousActive && previousActive->isLoaded()) activeScene_ = previousActive;
+    if (mode == LoadSceneMode::Additive && previousActive && previousActive->isLoaded())
+        activeScene_ = previousActive;
     return true;
 }
 
@@ -374,7 +395,8 @@ void World::UnloadScene(Scene* scene) {
 
 void World::UnloadSceneKeepingNoActive(Scene* scene) {
     if (!scene || !scene->loaded_ || scene->persistent_) return;
-    for (SceneObject* root : scene->GetRootObjects()) Destroy(root);
+    for (SceneObject* root : scene->GetRootObjects())
+        Destroy(root);
     scene->loaded_ = false;
     if (activeScene_ == scene) {
         activeScene_ = nullptr;
@@ -401,12 +423,14 @@ void World::AddSystem(IWorldSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void World::RemoveSystem(IWorldSystem* system) { std::erase(systems_, system); }
-
-void World::RunPhase(FramePhase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(phase);
+void World::RemoveSystem(IWorldSystem* system) {
+    std::erase(systems_, system);
 }
 
+void World::RunPhase(FramePhase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnPhase(phase);
+}
 
 void World::RunStarts() {
     if (startQueue_.empty()) return;
@@ -430,7 +454,8 @@ void World::MergeNew() {
         const size_t mid = list.size();
         for (Component* c : added)
             if (c->callbacks_ & bit) list.push_back(c);
-        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(), RunsBefore);
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(),
+                           RunsBefore);
     };
     merge(updateList_, newlyStarted_, internal::kUpdateBit);
     merge(physicsList_, newlyStarted_, internal::kPhysicsUpdateBit);
@@ -478,7 +503,8 @@ void World::Tick(float unscaledDeltaTime) {
     // Work that must not run under a caller's feet happens here, between frames.
     auto loads = std::move(pendingLoads_);
     pendingLoads_.clear();
-    for (auto& [name, mode] : loads) LoadSceneNow(name, mode);
+    for (auto& [name, mode] : loads)
+        LoadSceneNow(name, mode);
     if (quitRequested_) QuitNow();
     RunPhase(FramePhase::FrameEnd);
 }
@@ -517,7 +543,8 @@ void World::DestroyEverything() {
         std::vector<SceneObject*> roots;
         for (auto& o : objects_)
             if (o->IsAlive() && !o->transform()->parent()) roots.push_back(o.get());
-        for (SceneObject* r : roots) Destroy(r);
+        for (SceneObject* r : roots)
+            Destroy(r);
         FlushDestroyed();
     }
     inFrame_ = wasInFrame;

@@ -15,12 +15,12 @@ namespace engine {
 
 // The named points of a frame at which engine systems (physics, tweens, UI, rendering) do their work.
 enum class FramePhase {
-    Input,          // before first-frame handlers
-    PhysicsStep,    // once per physics step, after the per-step handlers: simulate, then triggers
-    Tweens,         // after per-frame handlers and frame routines
-    UiLayout,       // after the after-update handlers
+    Input,        // before first-frame handlers
+    PhysicsStep,  // once per physics step, after the per-step handlers: simulate, then triggers
+    Tweens,       // after per-frame handlers and frame routines
+    UiLayout,     // after the after-update handlers
     Render,
-    FrameEnd,       // after end-of-frame routines and deferred destruction
+    FrameEnd,  // after end-of-frame routines and deferred destruction
 };
 
 class IWorldSystem {
@@ -71,7 +71,8 @@ public:
         std::vector<T*> out;
         ForEachLoadedObject([&](SceneObject& o) {
             if (includeInactive || o.activeInHierarchy())
-                for (T* t : o.GetComponents<T>()) out.push_back(t);
+                for (T* t : o.GetComponents<T>())
+                    out.push_back(t);
             return false;
         });
         return out;
@@ -182,8 +183,12 @@ void AddWorldResetHook(void (*hook)());
 }  // namespace internal
 
 // Shorthands for the current world.
-inline void Destroy(SceneObject* object) { World::Current().Destroy(object); }
-inline void Destroy(Component* component) { World::Current().Destroy(component); }
+inline void Destroy(SceneObject* object) {
+    World::Current().Destroy(object);
+}
+inline void Destroy(Component* component) {
+    World::Current().Destroy(component);
+}
 template <class T>
 T* FindFirstObjectOfType(bool includeInactive = false) {
     return World::Current().FindFirstObjectOfType<T>(includeInactive);

@@ -37,7 +37,8 @@ Routine WaitRealtime(Probe* p, float s) {
 
 Routine Forever(Probe* p) {
     FrameGuard g(p);
-    for (;;) co_await Wait::NextFrame();
+    for (;;)
+        co_await Wait::NextFrame();
 }
 
 Routine Child(Probe* p) {
@@ -61,7 +62,8 @@ struct RoutineTest : ::testing::Test {
 
     // Runs frames of `dt` until `seconds` of unscaled time have passed.
     void Run(float seconds, float dt = 0.1f) {
-        for (float t = 0; t < seconds - 1e-4f; t += dt) world.Tick(dt);
+        for (float t = 0; t < seconds - 1e-4f; t += dt)
+            world.Tick(dt);
     }
 };
 

@@ -22,14 +22,16 @@ protected:
 
 class Manager : public Singleton<Manager> {
 public:
-    static constexpr SingletonAttribute kSingletonAttribute{KeepAcrossScenesMode::Enable, MultipleInstanceMode::Replace,
-                                                            AutoCreateMode::Disable, DestroyMode::WholeObject};
+    static constexpr SingletonAttribute kSingletonAttribute{
+        KeepAcrossScenesMode::Enable, MultipleInstanceMode::Replace, AutoCreateMode::Disable,
+        DestroyMode::WholeObject};
 };
 
 class LevelHost : public Singleton<LevelHost> {
 public:
-    static constexpr SingletonAttribute kSingletonAttribute{KeepAcrossScenesMode::Disable, MultipleInstanceMode::Ignore,
-                                                            AutoCreateMode::Disable, DestroyMode::WholeObject};
+    static constexpr SingletonAttribute kSingletonAttribute{
+        KeepAcrossScenesMode::Disable, MultipleInstanceMode::Ignore, AutoCreateMode::Disable,
+        DestroyMode::WholeObject};
 };
 
 // Inherits its parent's attribute.
@@ -53,7 +55,8 @@ TEST(Singleton, AReplacingTypeDestroysTheOldObjectAndThenFindsTheNewcomer) {
     EXPECT_EQ(Manager::Instance(), old.Get());
     Ref<engine::SceneObject> oldObject = old->sceneObject();
     Manager* newcomer = world.CreateObject("new")->AddComponent<Manager>();
-    EXPECT_EQ(Manager::Instance(), old.Get()) << "destruction is deferred, so the lookup still finds the old one";
+    EXPECT_EQ(Manager::Instance(), old.Get())
+        << "destruction is deferred, so the lookup still finds the old one";
     world.Tick(0.0f);
     EXPECT_FALSE(oldObject) << "the whole object of the replaced instance is gone";
     EXPECT_EQ(Manager::Instance(), newcomer);

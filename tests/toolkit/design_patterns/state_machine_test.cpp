@@ -23,7 +23,8 @@ public:
     }
     void EndState() override {
         State::EndState();
-        g_log.push_back(std::string("end ") + Name + (Context()->GetCurrentState() == this ? " (still current)" : ""));
+        g_log.push_back(std::string("end ") + Name +
+                        (Context()->GetCurrentState() == this ? " (still current)" : ""));
     }
     void UpdateState() override {
         g_log.push_back(std::string("update ") + Name);

@@ -21,7 +21,9 @@ public:
         if (!_instance) InstantiateInternal(nullptr, nullptr, false);
         return _instance.Get();
     }
-    static void Instantiate(T* candidate, engine::SceneObject* host) { InstantiateInternal(candidate, host, true); }
+    static void Instantiate(T* candidate, engine::SceneObject* host) {
+        InstantiateInternal(candidate, host, true);
+    }
     // The registration is cleared by the destroy handler once the engine carries the destruction out.
     static void Uninstantiate(bool destroyWholeObject) {
         T* current = _instance.Get();

@@ -63,5 +63,6 @@ bool RegisterSingletonAsset() {
 
 #define SY_REGISTER_SINGLETON_ASSET(Type) SY_REGISTER_SINGLETON_ASSET_AT(Type, __LINE__)
 #define SY_REGISTER_SINGLETON_ASSET_AT(Type, line) SY_REGISTER_SINGLETON_ASSET_AT2(Type, line)
-#define SY_REGISTER_SINGLETON_ASSET_AT2(Type, line) \
-    [[maybe_unused]] static const bool sy_singleton_asset_registered_##line = ::DrovaneTools::internal::RegisterSingletonAsset<Type>()
+#define SY_REGISTER_SINGLETON_ASSET_AT2(Type, line)                           \
+    [[maybe_unused]] static const bool sy_singleton_asset_registered_##line = \
+        ::DrovaneTools::internal::RegisterSingletonAsset<Type>()

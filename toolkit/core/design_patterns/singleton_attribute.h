@@ -14,7 +14,9 @@ class SingletonAttribute {
 public:
     constexpr SingletonAttribute(KeepAcrossScenesMode keepAcrossScenes, MultipleInstanceMode multipleInstance,
                                  AutoCreateMode autoCreate, DestroyMode destroy)
-        : keepAcrossScenes_(keepAcrossScenes), multipleInstance_(multipleInstance), autoCreate_(autoCreate),
+        : keepAcrossScenes_(keepAcrossScenes),
+          multipleInstance_(multipleInstance),
+          autoCreate_(autoCreate),
           destroy_(destroy) {}
 
     constexpr KeepAcrossScenesMode KeepAcrossScenes() const { return keepAcrossScenes_; }

@@ -57,5 +57,6 @@ bool RegisterAutoInitialize() {
 
 #define SY_REGISTER_AUTO_INITIALIZE(Type) SY_REGISTER_AUTO_INITIALIZE_AT(Type, __LINE__)
 #define SY_REGISTER_AUTO_INITIALIZE_AT(Type, line) SY_REGISTER_AUTO_INITIALIZE_AT2(Type, line)
-#define SY_REGISTER_AUTO_INITIALIZE_AT2(Type, line) \
-    [[maybe_unused]] static const bool sy_auto_initialize_registered_##line = ::DrovaneTools::internal::RegisterAutoInitialize<Type>()
+#define SY_REGISTER_AUTO_INITIALIZE_AT2(Type, line)                           \
+    [[maybe_unused]] static const bool sy_auto_initialize_registered_##line = \
+        ::DrovaneTools::internal::RegisterAutoInitialize<Type>()

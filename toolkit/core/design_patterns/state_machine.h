@@ -69,7 +69,8 @@ public:
     template <class S>
     void SwitchToState() {
         S* s = GetState<S>();
-        if (engine::IsPresent(static_cast<const engine::Object*>(s))) SwitchToState(static_cast<State<M>*>(s));
+        if (engine::IsPresent(static_cast<const engine::Object*>(s)))
+            SwitchToState(static_cast<State<M>*>(s));
     }
     void SwitchToState(State<M>* s) {
         if (s == state) return;
@@ -80,7 +81,8 @@ public:
 
 protected:
     void OnCreate() override {
-        for (State<M>* s : sceneObject()->template GetComponents<State<M>>()) AddState(s);
+        for (State<M>* s : sceneObject()->template GetComponents<State<M>>())
+            AddState(s);
     }
     void Update() override {
         if (state) state->UpdateState();
