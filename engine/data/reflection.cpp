@@ -1,0 +1,523 @@
+#include "engine/data/reflection.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+const char* FieldKindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool: return "bool";
+        case FieldKind::Int: return "int";
+        case FieldKind::Int64: return "int64";
+        case FieldKind::Float: return "float";
+        case FieldKind::Double: return "double";
+        case FieldKind::String: return "string";
+        case FieldKind::Enum: return "enum";
+        case FieldKind::Vector2: return "Vector2";
+        case FieldKind::Vector3: return "Vector3";
+        case FieldKind::Quaternion: return "Quaternion";
+        case FieldKind::Color: return "Color";
+        case FieldKind::Rect: return "Rect";
+        case FieldKind::List: return "list";
+        case FieldKind::Map: return "map";
+        case FieldKind::Record: return "record";
+        case FieldKind::ObjectRef: return "object reference";
+        case FieldKind::ComponentRef: return "component reference";
+        case FieldKind::AssetRef: return "asset reference";
+        case FieldKind::TemplateRef: return "template reference";
+        case FieldKind::SceneEvent: return "scene event";
+    }
+    return "?";
+}
+
+// --- ReadContext ---------------------------------------------------------------------------------
+
+ReadContext::ReadContext(std::string file) : file_(std::move(file)) {}
+
+void ReadContext::Error(std::string_view message) {
+    std::string text = file_;
+    if (!path_.empty()) text += (text.empty() ? "" : ": ") + path_;
+    text += (text.empty() ? "" : ": ") + std::string(message);
+    errors_.push_back(std::move(text));
+}
+
+void ReadContext::AddErrors(const std::vector<std::string>& errors) {
+    errors_.insert(errors_.end(), errors.begin(), errors.end());
+}
+
+std::string ReadContext::Path() const { return path_; }
+
+ReadContext::Scope::Scope(ReadContext& ctx, std::string_view member) : ctx_(ctx), previous_(ctx.path_.size()) {
+    if (!ctx_.path_.empty()) ctx_.path_ += '.';
+    ctx_.path_ += member;
+}
+
+ReadContext::Scope::Scope(ReadContext& ctx, size_t index) : ctx_(ctx), previous_(ctx.path_.size()) {
+    ctx_.path_ += "[" + std::to_string(index) + "]";
+}
+
+ReadContext::Scope::~Scope() { ctx_.path_.resize(previous_); }
+
+void ReadContext::Defer(Fixup fixup) { deferred_.emplace_back(path_, std::move(fixup)); }
+
+void ReadContext::ResolveDeferred(const ReferenceScope& scope) {
+    auto pending = std::move(deferred_);
+    deferred_.clear();
+    const std::string saved = path_;
+    for (auto& [path, fixup] : pending) {
+        path_ = path;
+        fixup(scope, *this);
+    }
+    path_ = saved;
+}
+
+// --- TypeInfo ------------------------------------------------------------------------------------
+
+TypeInfo::TypeInfo(std::string name, Category category, std::type_index type)
+    : name_(std::move(name)), category_(category), type_(type) {}
+
+std::string_view TypeInfo::shortName() const {
+    std::string_view n = name_;
+    const size_t dot = n.find_last_of(".+");
+    return dot == std::string_view::npos ? n : n.substr(dot + 1);
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        if (t == &other) return true;
+    return false;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    for (const FieldInfo& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+    for (const MethodInfo& m : methods_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+Component* TypeInfo::AddComponentTo(SceneObject& object) const {
+    return addComponent_ ? addComponent_(object) : nullptr;
+}
+
+std::unique_ptr<Component> TypeInfo::CreateDetachedComponent() const {
+    return detachedComponent_ ? detachedComponent_() : nullptr;
+}
+
+std::unique_ptr<Asset> TypeInfo::CreateAsset() const { return createAsset_ ? createAsset_() : nullptr; }
+
+void TypeInfo::ReadFields(const Json& in, void* instance, ReadContext& ctx) const {
+    if (!in.is_object()) {
+        ctx.Error("expected an object, found " + internal::TypeOfJson(in));
+        return;
+    }
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        ReadContext::Scope scope(ctx, it.key());
+        const FieldInfo* field = FindField(it.key());
+        if (!field) {
+            if (!ctx.allowUnknownFields) ctx.Error("unknown field of " + name_);
+            continue;
+        }
+        field->type->Read(it.value(), field->Address(instance), ctx);
+    }
+}
+
+void TypeInfo::WriteFields(const void* instance, Json& out, const WriteContext& ctx) const {
+    if (!out.is_object()) out = Json::object();
+    for (const FieldInfo& f : fields_) {
+        Json value;
+        f.type->Write(f.Address(instance), value, ctx);
+        out[f.name] = std::move(value);
+    }
+}
+
+void TypeInfo::CopyFields(const void* from, void* to, const CloneMap& map) const {
+    for (const FieldInfo& f : fields_) f.type->Copy(f.Address(from), f.Address(to), map);
+}
+
+// --- TypeRegistry --------------------------------------------------------------------------------
+
+namespace {
+
+struct RegistryState {
+    std::map<std::string, const TypeInfo*, std::less<>> byName;
+    std::unordered_map<std::type_index, const TypeInfo*> byType;
+    std::vector<const TypeInfo*> ordered;
+};
+
+RegistryState& Registry() {
+    // Never destroyed: lookups may happen while other statics are torn down.
+    static RegistryState* state = new RegistryState;
+    return *state;
+}
+
+}  // namespace
+
+void TypeRegistry::Register(const TypeInfo& type) {
+    RegistryState& r = Registry();
+    if (r.byType.count(type.type())) return;
+    r.byType[type.type()] = &type;
+    r.ordered.push_back(&type);
+    r.byName.emplace(type.name(), &type);
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    RegistryState& r = Registry();
+    if (auto it = r.byName.find(name); it != r.byName.end()) return it->second;
+    const TypeInfo* found = nullptr;
+    for (const TypeInfo* t : r.ordered)
+        if (t->shortName() == name) {
+            if (found) return nullptr;  // ambiguous: the full name is needed
+            found = t;
+        }
+    return found;
+}
+
+const TypeInfo* TypeRegistry::FindFor(const Object& object) { return FindFor(std::type_index(typeid(object))); }
+
+const TypeInfo* TypeRegistry::FindFor(std::type_index type) {
+    RegistryState& r = Registry();
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() { return Registry().ordered; }
+
+namespace internal {
+
+bool RegisterTypeInfo(const TypeInfo& type) {
+    TypeRegistry::Register(type);
+    return true;
+}
+
+// --- value types ---------------------------------------------------------------------------------
+
+std::string TypeOfJson(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        default: return "an unreadable value";
+    }
+}
+
+bool ReadInteger(const Json& in, int64_t lo, uint64_t hi, int64_t& out, ReadContext& ctx) {
+    if (in.is_number_unsigned()) {
+        const uint64_t u = in.get<uint64_t>();
+        if (u > hi) {
+            ctx.Error(std::to_string(u) + " is out of range");
+            return false;
+        }
+        out = static_cast<int64_t>(u);
+        return true;
+    }
+    if (in.is_number_integer()) {
+        const int64_t v = in.get<int64_t>();
+        if (v < lo || (v >= 0 && static_cast<uint64_t>(v) > hi)) {
+            ctx.Error(std::to_string(v) + " is out of range");
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    if (in.is_number_float()) {
+        // A whole number written with a fraction part ("5.0") is still a whole number.
+        const double d = in.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) {
+            out = static_cast<int64_t>(d);
+            return true;
+        }
+        ctx.Error("expected a whole number, found " + in.dump());
+        return false;
+    }
+    ctx.Error("expected an integer, found " + TypeOfJson(in));
+    return false;
+}
+
+bool ReadUnsigned(const Json& in, uint64_t& out, ReadContext& ctx) {
+    if (in.is_number_unsigned()) {
+        out = in.get<uint64_t>();
+        return true;
+    }
+    int64_t v = 0;
+    if (!ReadInteger(in, 0, std::numeric_limits<int64_t>::max(), v, ctx)) return false;
+    out = static_cast<uint64_t>(v);
+    return true;
+}
+
+namespace {
+
+// The shortest decimal that reads back as the same float, so files show 0.1 rather than 0.100000001.
+Json FloatJson(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof(buf), f);
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+bool ReadNumber(const Json& in, double& out, ReadContext& ctx) {
+    if (in.is_number()) {
+        out = in.get<double>();
+        return true;
+    }
+    ctx.Error("expected a number, found " + TypeOfJson(in));
+    return false;
+}
+
+bool ReadFloat(const Json& in, float& out, ReadContext& ctx) {
+    double d = 0;
+    if (!ReadNumber(in, d, ctx)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// Reads components given as an array (exactly `count`, or `altCount` when non-zero) or as an object with
+// the named members (absent members keep their values).
+template <size_t N>
+bool ReadComponents(const Json& in, const char* const (&names)[N], float* values[N], ReadContext& ctx,
+                    size_t minCount = N) {
+    if (in.is_array()) {
+        if (in.size() < minCount || in.size() > N) {
+            ctx.Error("expected " + (minCount == N ? std::to_string(N) : std::to_string(minCount) + " to " + std::to_string(N)) +
+                      " numbers, found " + std::to_string(in.size()));
+            return false;
+        }
+        float tmp[N];
+        for (size_t i = 0; i < in.size(); ++i) {
+            ReadContext::Scope scope(ctx, i);
+            if (!ReadFloat(in[i], tmp[i], ctx)) return false;
+        }
+        for (size_t i = 0; i < in.size(); ++i) *values[i] = tmp[i];
+        return true;
+    }
+    if (in.is_object()) {
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            size_t i = 0;
+            while (i < N && it.key() != names[i]) ++i;
+            ReadContext::Scope scope(ctx, it.key());
+            if (i == N) {
+                ctx.Error("unknown member");
+                return false;
+            }
+            if (!ReadFloat(it.value(), *values[i], ctx)) return false;
+        }
+        return true;
+    }
+    ctx.Error("expected an array or an object, found " + TypeOfJson(in));
+    return false;
+}
+
+template <size_t N>
+Json WriteComponents(const char* const (&names)[N], const float (&values)[N]) {
+    Json out = Json::object();
+    for (size_t i = 0; i < N; ++i) out[names[i]] = FloatJson(values[i]);
+    return out;
+}
+
+template <class V, FieldKind K>
+class PlainValueType : public ValueType {
+public:
+    FieldKind kind() const override { return K; }
+    void Copy(const void* from, void* to, const CloneMap&) const override {
+        *static_cast<V*>(to) = *static_cast<const V*>(from);
+    }
+};
+
+class BoolType final : public PlainValueType<bool, FieldKind::Bool> {
+public:
+    std::string name() const override { return "bool"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        if (in.is_boolean()) *static_cast<bool*>(value) = in.get<bool>();
+        else if (in.is_number_integer() && (in.get<int64_t>() == 0 || in.get<int64_t>() == 1))
+            *static_cast<bool*>(value) = in.get<int64_t>() == 1;
+        else ctx.Error("expected true or false, found " + TypeOfJson(in));
+    }
+    void Write(const void* value, Json& out, const WriteContext&) const override { out = *static_cast<const bool*>(value); }
+};
+
+class FloatType final : public PlainValueType<float, FieldKind::Float> {
+public:
+    std::string name() const override { return "float"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override { ReadFloat(in, *static_cast<float*>(value), ctx); }
+    void Write(const void* value, Json& out, const WriteContext&) const override { out = FloatJson(*static_cast<const float*>(value)); }
+};
+
+class DoubleType final : public PlainValueType<double, FieldKind::Double> {
+public:
+    std::string name() const override { return "double"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override { ReadNumber(in, *static_cast<double*>(value), ctx); }
+    void Write(const void* value, Json& out, const WriteContext&) const override {
+        const double d = *static_cast<const double*>(value);
+        out = std::isfinite(d) ? Json(d) : Json(nullptr);
+    }
+};
+
+class StringType final : public PlainValueType<std::string, FieldKind::String> {
+public:
+    std::string name() const override { return "string"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        if (in.is_string()) *static_cast<std::string*>(value) = in.get<std::string>();
+        else ctx.Error("expected a string, found " + TypeOfJson(in));
+    }
+    void Write(const void* value, Json& out, const WriteContext&) const override { out = *static_cast<const std::string*>(value); }
+};
+
+class Vector2Type final : public PlainValueType<Vector2, FieldKind::Vector2> {
+    static constexpr const char* kNames[] = {"x", "y"};
+
+public:
+    std::string name() const override { return "Vector2"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        auto& v = *static_cast<Vector2*>(value);
+        float* parts[] = {&v.x, &v.y};
+        ReadComponents(in, kNames, parts, ctx);
+    }
+    void Write(const void* value, Json& out, const WriteContext&) const override {
+        const auto& v = *static_cast<const Vector2*>(value);
+        out = WriteComponents(kNames, {v.x, v.y});
+    }
+};
+
+class Vector3Type final : public PlainValueType<Vector3, FieldKind::Vector3> {
+    static constexpr const char* kNames[] = {"x", "y", "z"};
+
+public:
+    std::string name() const override { return "Vector3"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        auto& v = *static_cast<Vector3*>(value);
+        float* parts[] = {&v.x, &v.y, &v.z};
+        ReadComponents(in, kNames, parts, ctx);
+    }
+    void Write(const void* value, Json& out, const WriteContext&) const override {
+        const auto& v = *static_cast<const Vector3*>(value);
+        out = WriteComponents(kNames, {v.x, v.y, v.z});
+    }
+};
+
+class QuaternionType final : public PlainValueType<Quaternion, FieldKind::Quaternion> {
+    static constexpr const char* kNames[] = {"x", "y", "z", "w"};
+
+public:
+    std::string name() const override { return "Quaternion"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        auto& q = *static_cast<Quaternion*>(value);
+        // Three numbers are Euler angles in degrees, the way rotations are authored.
+        if (in.is_array() && in.size() == 3) {
+            Vector3 euler;
+            float* parts[] = {&euler.x, &euler.y, &euler.z};
+            static constexpr const char* kEuler[] = {"x", "y", "z"};
+            if (ReadComponents(in, kEuler, parts, ctx)) q = Quaternion::Euler(euler);
+            return;
+        }
+        float* parts[] = {&q.x, &q.y, &q.z, &q.w};
+        ReadComponents(in, kNames, parts, ctx);
+    }
+    void Write(const void* value, Json& out, const WriteContext&) const override {
+        const auto& q = *static_cast<const Quaternion*>(value);
+        out = WriteComponents(kNames, {q.x, q.y, q.z, q.w});
+    }
+};
+
+class ColorType final : public PlainValueType<Color, FieldKind::Color> {
+    static constexpr const char* kNames[] = {"r", "g", "b", "a"};
+
+public:
+    std::string name() const override { return "Color"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        auto& c = *static_cast<Color*>(value);
+        if (in.is_string()) {
+            if (auto parsed = Color::FromHex(in.get<std::string>())) c = *parsed;
+            else ctx.Error("expected \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + in.get<std::string>() + "\"");
+            return;
+        }
+        Color read = c;
+        if (in.is_array()) read.a = 1.0f;  // [r, g, b] is opaque
+        float* parts[] = {&read.r, &read.g, &read.b, &read.a};
+        if (ReadComponents(in, kNames, parts, ctx, 3)) c = read;
+    }
+    void Write(const void* value, Json& out, const WriteContext&) const override {
+        const auto& c = *static_cast<const Color*>(value);
+        out = WriteComponents(kNames, {c.r, c.g, c.b, c.a});
+    }
+};
+
+class RectType final : public PlainValueType<Rect, FieldKind::Rect> {
+    static constexpr const char* kNames[] = {"x", "y", "width", "height"};
+
+public:
+    std::string name() const override { return "Rect"; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        auto& r = *static_cast<Rect*>(value);
+        float* parts[] = {&r.x, &r.y, &r.width, &r.height};
+        ReadComponents(in, kNames, parts, ctx);
+    }
+    void Write(const void* value, Json& out, const WriteContext&) const override {
+        const auto& r = *static_cast<const Rect*>(value);
+        out = WriteComponents(kNames, {r.x, r.y, r.width, r.height});
+    }
+};
+
+}  // namespace
+
+const ValueType& BoolValueType() { static const BoolType t; return t; }
+const ValueType& FloatValueType() { static const FloatType t; return t; }
+const ValueType& DoubleValueType() { static const DoubleType t; return t; }
+const ValueType& StringValueType() { static const StringType t; return t; }
+const ValueType& Vector2ValueType() { static const Vector2Type t; return t; }
+const ValueType& Vector3ValueType() { static const Vector3Type t; return t; }
+const ValueType& QuaternionValueType() { static const QuaternionType t; return t; }
+const ValueType& ColorValueType() { static const ColorType t; return t; }
+const ValueType& RectValueType() { static const RectType t; return t; }
+
+// --- references ----------------------------------------------------------------------------------
+
+void DeferPathReference(const std::string& path, ReadContext& ctx, PathTarget target,
+                        std::function<bool(Object*)> accepts, std::function<void(Object*)> assign,
+                        const std::string& typeName) {
+    ctx.Defer([path, target, accepts = std::move(accepts), assign = std::move(assign), typeName](
+                  const ReferenceScope& scope, ReadContext& c) {
+        ReferenceScope::Node node;
+        if (!scope.Find(path, node)) {
+            c.Error("no object at path \"" + path + "\"");
+            return;
+        }
+        Object* found = nullptr;
+        switch (target) {
+            case PathTarget::Object: found = node.object; break;
+            case PathTarget::Transform: found = node.object ? node.object->transform() : nullptr; break;
+            case PathTarget::Component:
+                for (Component* component : node.components)
+                    if (accepts(component)) {
+                        found = component;
+                        break;
+                    }
+                if (!found) {
+                    c.Error("the object at path \"" + path + "\" has no " + typeName);
+                    return;
+                }
+                break;
+        }
+        if (scope.Assigns()) assign(found);
+    });
+}
+
+void WriteObjectPath(const SceneObject& object, const WriteContext& ctx, Json& out) {
+    std::string path;
+    if (ctx.pathOf && ctx.pathOf(object, path)) out = path;
+    else out = nullptr;
+}
+
+}  // namespace internal
+}  // namespace engine

@@ -1,0 +1,942 @@
+#pragma once
+
+// Reflection of authored data.
+//
+// A component, data asset or plain record declares the fields it is authored with once, in a static
+// Reflect function, and registers itself in its .cpp:
+//
+//   class Mover : public engine::Component {
+//   public:
+//       float speed = 1.0f;
+//       engine::Ref<engine::Transform> target;
+//       engine::Ref<Currency> money;                 // a data asset, by asset name
+//       void Jump();
+//       static void Reflect(engine::TypeBuilder<Mover>& t) {
+//           t.Field("speed", &Mover::speed).Field("target", &Mover::target).Field("money", &Mover::money)
+//            .Method("Jump", &Mover::Jump);
+//       }
+//   };
+//   SY_REGISTER_TYPE(Mover);                          // in mover.cpp
+//
+// A subclass lists its base first: `t.Base<Currency>().Field(...)`. Enums are read by name or value;
+// give them names with a function found by argument-dependent lookup (a hidden friend for nested enums):
+//
+//   enum class Mode { Replace = 0, Increment = 1 };
+//   inline void ReflectEnum(engine::EnumBuilder<Mode>& e) { e.Value("Replace", Mode::Replace).Value(...); }
+//
+// That one table loads scenes, templates and assets from JSON (docs/data-formats.md), clones
+// hierarchies (references inside the clone point into the clone), reads and writes save records by
+// field name (members absent from a file keep their values) and lists fields and methods for tools.
+// Runtime state stays out of it.
+//
+// Supported field types: bool, integers, float, double, std::string, enums, Vector2, Vector3,
+// Quaternion, Color, Rect, std::vector<V>, std::map<K, V> (K a string, integer or enum), nested records
+// (a class with Reflect that is not an engine Object), Ref<SceneObject>, Ref<T> for components (a path
+// inside the same scene or template), Ref<T> for data assets (the asset name), Ref<ObjectTemplate> (the
+// template name) and SceneEvent (engine/data/scene_event.h).
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/data/asset.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type_name.h"
+
+namespace engine {
+
+// Member order is kept, so save files list fields in declaration order.
+using Json = nlohmann::ordered_json;
+
+class ObjectTemplate;
+class TypeInfo;
+template <class T>
+class TypeBuilder;
+namespace internal {
+template <class T>
+struct TypeInfoSetup;
+}  // namespace internal
+
+enum class FieldKind : uint8_t {
+    Bool,
+    Int,    // up to 32 bits
+    Int64,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    Rect,
+    List,
+    Map,
+    Record,
+    ObjectRef,     // Ref<SceneObject>, by path
+    ComponentRef,  // Ref<T> of a component, by path
+    AssetRef,      // Ref<T> of a data asset, by asset name
+    TemplateRef,   // Ref<ObjectTemplate>, by template name
+    SceneEvent,
+};
+const char* FieldKindName(FieldKind kind);
+
+// The hierarchy whose paths references name: a template's root, or a scene's root objects.
+class ReferenceScope {
+public:
+    struct Node {
+        SceneObject* object = nullptr;        // null while data is only being checked
+        std::vector<Component*> components;   // in order; Transform included when object is set
+    };
+    virtual ~ReferenceScope() = default;
+    virtual bool Find(std::string_view path, Node& out) const = 0;
+    // A checking scope finds nodes but nothing may be written from it.
+    virtual bool Assigns() const { return true; }
+};
+
+// State of one read: the file and field path for messages, and references waiting for the whole
+// hierarchy to exist.
+class ReadContext {
+public:
+    explicit ReadContext(std::string file = {});
+
+    // Save records skip members their type does not know; authored data reports them.
+    bool allowUnknownFields = false;
+
+    const std::string& file() const { return file_; }
+    // Records "<file>: <field path>: <message>".
+    void Error(std::string_view message);
+    bool ok() const { return errors_.empty(); }
+    const std::vector<std::string>& errors() const { return errors_; }
+    void AddErrors(const std::vector<std::string>& errors);
+    std::string Path() const;
+
+    // Extends the field path while it lives: ".speed", "[2]".
+    class Scope {
+    public:
+        Scope(ReadContext& ctx, std::string_view member);
+        Scope(ReadContext& ctx, size_t index);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ReadContext& ctx_;
+        size_t previous_;
+    };
+
+    using Fixup = std::function<void(const ReferenceScope&, ReadContext&)>;
+    // Runs once the hierarchy exists, with the field path of the moment it was deferred.
+    void Defer(Fixup fixup);
+    void ResolveDeferred(const ReferenceScope& scope);
+    bool HasDeferred() const { return !deferred_.empty(); }
+
+private:
+    std::string file_;
+    std::string path_;
+    std::vector<std::string> errors_;
+    std::vector<std::pair<std::string, Fixup>> deferred_;
+};
+
+class WriteContext {
+public:
+    // Authored data names enum values; save records store their numbers.
+    bool enumsAsNames = false;
+    // The path of an object inside the hierarchy being written; references outside it are written
+    // as null. Unset: every object reference is written as null.
+    std::function<bool(const SceneObject& object, std::string& path)> pathOf;
+};
+
+// Originals to their clones, for remapping references while cloning a hierarchy.
+class CloneMap {
+public:
+    void Add(const Object* original, Object* clone) { map_[original] = clone; }
+    Object* Find(const Object* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+// How one C++ value type is read from JSON, written to it and copied.
+class ValueType {
+public:
+    virtual ~ValueType() = default;
+    virtual FieldKind kind() const = 0;
+    virtual std::string name() const = 0;
+    virtual void Read(const Json& in, void* value, ReadContext& ctx) const = 0;
+    virtual void Write(const void* value, Json& out, const WriteContext& ctx) const = 0;
+    // Copies the value; references to cloned objects point at their clones.
+    virtual void Copy(const void* from, void* to, const CloneMap& map) const = 0;
+    // Lists and maps: the element (map value) type. Maps: also the key type.
+    virtual const ValueType* element() const { return nullptr; }
+    virtual const ValueType* key() const { return nullptr; }
+    // Records and references: the described or referenced type, when it is reflected.
+    virtual const TypeInfo* record() const { return nullptr; }
+    // Enums: names and values in declaration order.
+    virtual const std::vector<std::pair<std::string, int64_t>>* enumValues() const { return nullptr; }
+};
+
+struct FieldInfo {
+    std::string name;
+    const ValueType* type = nullptr;
+    std::function<void*(void*)> address;  // instance of the described type -> the field
+    Json attributes = Json::object();     // free-form hints for tools ("range", "tooltip", ...)
+
+    void* Address(void* instance) const { return address(instance); }
+    const void* Address(const void* instance) const { return address(const_cast<void*>(instance)); }
+};
+
+struct MethodInfo {
+    std::string name;
+    std::vector<const ValueType*> parameters;
+    const ValueType* result = nullptr;  // null for void
+    Json attributes = Json::object();
+    // args: a JSON array with one entry per parameter. Returns false and sets error when an argument
+    // cannot be read; *result receives the return value when there is one and result is not null.
+    std::function<bool(void* instance, const Json& args, Json* result, std::string& error)> invoke;
+};
+
+class TypeInfo {
+public:
+    enum class Category { Record, Component, Asset, Object };
+
+    TypeInfo(std::string name, Category category, std::type_index type);
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
+
+    const std::string& name() const { return name_; }
+    std::string_view shortName() const;  // the part after the last dot
+    Category category() const { return category_; }
+    std::type_index type() const { return type_; }
+    const TypeInfo* base() const { return base_; }
+    bool IsA(const TypeInfo& other) const;  // this type or one of its bases
+
+    // Base fields first, then this type's, in declaration order.
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const FieldInfo* FindField(std::string_view name) const;
+    const std::vector<MethodInfo>& methods() const { return methods_; }
+    const MethodInfo* FindMethod(std::string_view name) const;
+
+    // For engine objects: the instance as the described type (void* for FieldInfo::Address), or null
+    // when the object is not one.
+    void* Cast(Object& object) const { return cast_ ? cast_(object) : nullptr; }
+    const void* Cast(const Object& object) const { return cast_ ? cast_(const_cast<Object&>(object)) : nullptr; }
+
+    // Components: adds a new one with the type's per-frame dispatch and execution order; null when
+    // the type cannot be created (abstract, or no default constructor).
+    Component* AddComponentTo(SceneObject& object) const;
+    // A component that belongs to no object, only for checking data.
+    std::unique_ptr<Component> CreateDetachedComponent() const;
+    std::unique_ptr<Asset> CreateAsset() const;
+    bool IsCreatable() const { return static_cast<bool>(addComponent_) || static_cast<bool>(createAsset_); }
+
+    // Every member of `in` (an object) sets the field of that name; absent fields keep their values.
+    void ReadFields(const Json& in, void* instance, ReadContext& ctx) const;
+    void WriteFields(const void* instance, Json& out, const WriteContext& ctx) const;
+    void CopyFields(const void* from, void* to, const CloneMap& map) const;
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+    template <class T>
+    friend struct internal::TypeInfoSetup;
+
+    std::string name_;
+    Category category_;
+    std::type_index type_;
+    const TypeInfo* base_ = nullptr;
+    std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
+    void* (*cast_)(Object&) = nullptr;
+    std::function<Component*(SceneObject&)> addComponent_;
+    std::function<std::unique_ptr<Component>()> detachedComponent_;
+    std::function<std::unique_ptr<Asset>()> createAsset_;
+};
+
+// Registered types by name, for data that names its types ("type": "StorageYard.Currency").
+class TypeRegistry {
+public:
+    static void Register(const TypeInfo& type);
+    // The full dotted name, or the short name when exactly one registered type has it.
+    static const TypeInfo* Find(std::string_view name);
+    // The registered type of an object's dynamic type.
+    static const TypeInfo* FindFor(const Object& object);
+    static const TypeInfo* FindFor(std::type_index type);
+    static std::vector<const TypeInfo*> All();
+};
+
+template <class T>
+const TypeInfo& TypeOf();
+template <class V>
+const ValueType& ValueTypeOf();
+
+template <class E>
+class EnumBuilder {
+public:
+    EnumBuilder& Value(std::string name, E value) {
+        values_.emplace_back(std::move(name), static_cast<int64_t>(value));
+        return *this;
+    }
+    std::vector<std::pair<std::string, int64_t>>& values() { return values_; }
+
+private:
+    std::vector<std::pair<std::string, int64_t>> values_;
+};
+
+namespace internal {
+
+template <class T>
+concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+template <class T>
+concept HasInheritedReflect = requires { &T::Reflect; };
+
+template <class T>
+constexpr TypeInfo::Category CategoryOf() {
+    if constexpr (std::is_base_of_v<Component, T>) return TypeInfo::Category::Component;
+    else if constexpr (std::is_base_of_v<Asset, T>) return TypeInfo::Category::Asset;
+    else if constexpr (std::is_base_of_v<Object, T>) return TypeInfo::Category::Object;
+    else return TypeInfo::Category::Record;
+}
+
+template <class A>
+using Param = std::remove_cvref_t<A>;
+
+template <class R, class... A, size_t... I>
+bool InvokeWith(const std::function<R(Param<A>&...)>& call, const std::vector<const ValueType*>& params,
+                const Json& args, Json* result, std::string& error, std::index_sequence<I...>);
+
+}  // namespace internal
+
+// Collects a type's fields and methods; see the top of this file.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // The base's fields and methods come first; the base declares its own Reflect.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>: B must be a base class of T");
+        const TypeInfo& base = TypeOf<B>();
+        info_.base_ = &base;
+        for (const FieldInfo& f : base.fields()) {
+            FieldInfo copy = f;
+            auto baseAddress = f.address;
+            copy.address = [baseAddress](void* instance) -> void* {
+                return baseAddress(static_cast<B*>(static_cast<T*>(instance)));
+            };
+            info_.fields_.push_back(std::move(copy));
+        }
+        for (const MethodInfo& m : base.methods()) {
+            MethodInfo copy = m;
+            auto baseInvoke = m.invoke;
+            copy.invoke = [baseInvoke](void* instance, const Json& args, Json* result, std::string& error) {
+                return baseInvoke(static_cast<B*>(static_cast<T*>(instance)), args, result, error);
+            };
+            info_.methods_.push_back(std::move(copy));
+        }
+        return *this;
+    }
+
+    template <class V, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Field(std::string name, V C::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = &ValueTypeOf<V>();
+        f.address = [member](void* instance) -> void* { return &(static_cast<T*>(instance)->*member); };
+        last_ = &Replace(info_.fields_, std::move(f)).attributes;
+        return *this;
+    }
+
+    template <class R, class C, class... A>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Method(std::string name, R (C::*method)(A...)) {
+        return AddMethod<R, A...>(std::move(name), [method](T& self, internal::Param<A>&... a) -> R {
+            return (self.*method)(a...);
+        });
+    }
+    template <class R, class C, class... A>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Method(std::string name, R (C::*method)(A...) const) {
+        return AddMethod<R, A...>(std::move(name), [method](T& self, internal::Param<A>&... a) -> R {
+            return (self.*method)(a...);
+        });
+    }
+
+    // A hint for tools on the field or method declared last: .Attr("range", Json::array({0, 10})).
+    TypeBuilder& Attr(const std::string& key, Json value) {
+        if (last_) (*last_)[key] = std::move(value);
+        return *this;
+    }
+
+private:
+    // A name declared again (a subclass redeclaring a base field) replaces the earlier entry.
+    template <class Item>
+    static Item& Replace(std::vector<Item>& items, Item item) {
+        for (Item& existing : items)
+            if (existing.name == item.name) {
+                existing = std::move(item);
+                return existing;
+            }
+        items.push_back(std::move(item));
+        return items.back();
+    }
+
+    template <class R, class... A, class F>
+    TypeBuilder& AddMethod(std::string name, F call) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.parameters = {&ValueTypeOf<internal::Param<A>>()...};
+        if constexpr (!std::is_void_v<R>) m.result = &ValueTypeOf<std::remove_cvref_t<R>>();
+        m.invoke = [call](void* instance, const Json& args, Json* result, std::string& error) {
+            T& self = *static_cast<T*>(instance);
+            std::function<R(internal::Param<A>&...)> bound = [&self, &call](internal::Param<A>&... a) -> R {
+                return call(self, a...);
+            };
+            std::vector<const ValueType*> params = {&ValueTypeOf<internal::Param<A>>()...};
+            return internal::InvokeWith<R, A...>(bound, params, args, result, error,
+                                                  std::index_sequence_for<A...>{});
+        };
+        last_ = &Replace(info_.methods_, std::move(m)).attributes;
+        return *this;
+    }
+
+    TypeInfo& info_;
+    Json* last_ = nullptr;
+};
+
+namespace internal {
+
+template <class T>
+const TypeInfo* BuildTypeInfo() {
+    // Never freed: types are looked up until the very end of the process.
+    auto* info = new TypeInfo(TypeName<T>(), CategoryOf<T>(), std::type_index(typeid(T)));
+    TypeBuilder<T> builder(*info);
+    if constexpr (HasReflect<T>) {
+        T::Reflect(builder);
+    } else {
+        static_assert(!HasInheritedReflect<T>,
+                      "a reflected type derived from a reflected base declares its own "
+                      "Reflect(engine::TypeBuilder<T>&) and calls t.Base<B>() first");
+    }
+    return info;
+}
+
+}  // namespace internal
+
+template <class T>
+const TypeInfo& TypeOf() {
+    static const TypeInfo* const info = [] {
+        const TypeInfo* built = internal::BuildTypeInfo<T>();
+        internal::TypeInfoSetup<T>::Finish(const_cast<TypeInfo&>(*built));
+        return built;
+    }();
+    return *info;
+}
+
+// --- value types ---------------------------------------------------------------------------------
+
+namespace internal {
+
+// Non-template value types, defined in reflection.cpp.
+const ValueType& BoolValueType();
+const ValueType& FloatValueType();
+const ValueType& DoubleValueType();
+const ValueType& StringValueType();
+const ValueType& Vector2ValueType();
+const ValueType& Vector3ValueType();
+const ValueType& QuaternionValueType();
+const ValueType& ColorValueType();
+const ValueType& RectValueType();
+
+// Reads a whole number within [lo, hi]; reports and returns false otherwise.
+bool ReadInteger(const Json& in, int64_t lo, uint64_t hi, int64_t& out, ReadContext& ctx);
+bool ReadUnsigned(const Json& in, uint64_t& out, ReadContext& ctx);
+std::string TypeOfJson(const Json& j);  // "a string", "an array", ... for messages
+
+template <class V>
+class IntegerValueType final : public ValueType {
+public:
+    FieldKind kind() const override { return sizeof(V) > 4 ? FieldKind::Int64 : FieldKind::Int; }
+    std::string name() const override {
+        return std::string(std::is_signed_v<V> ? "int" : "uint") + std::to_string(sizeof(V) * 8);
+    }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        if constexpr (std::is_unsigned_v<V> && sizeof(V) == 8) {
+            uint64_t v = 0;
+            if (ReadUnsigned(in, v, ctx)) *static_cast<V*>(value) = v;
+        } else {
+            int64_t v = 0;
+            if (ReadInteger(in, static_cast<int64_t>(std::numeric_limits<V>::min()),
+                            static_cast<uint64_t>(std::numeric_limits<V>::max()), v, ctx))
+                *static_cast<V*>(value) = static_cast<V>(v);
+        }
+    }
+    void Write(const void* value, Json& out, const WriteContext&) const override { out = *static_cast<const V*>(value); }
+    void Copy(const void* from, void* to, const CloneMap&) const override {
+        *static_cast<V*>(to) = *static_cast<const V*>(from);
+    }
+};
+
+template <class E>
+class EnumValueType final : public ValueType {
+public:
+    FieldKind kind() const override { return FieldKind::Enum; }
+    std::string name() const override { return TypeName<E>(); }
+    const std::vector<std::pair<std::string, int64_t>>* enumValues() const override { return &Values(); }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        using U = std::underlying_type_t<E>;
+        if (in.is_string()) {
+            const std::string& text = in.template get_ref<const std::string&>();
+            for (const auto& [n, v] : Values())
+                if (n == text) {
+                    *static_cast<E*>(value) = static_cast<E>(static_cast<U>(v));
+                    return;
+                }
+            std::string known;
+            for (const auto& [n, v] : Values()) known += (known.empty() ? "" : ", ") + n;
+            ctx.Error("unknown value \"" + text + "\" of " + name() + (known.empty() ? "" : " (known: " + known + ")"));
+            return;
+        }
+        int64_t v = 0;
+        if (ReadInteger(in, static_cast<int64_t>(std::numeric_limits<U>::min()),
+                        static_cast<uint64_t>(std::numeric_limits<U>::max()), v, ctx))
+            *static_cast<E*>(value) = static_cast<E>(static_cast<U>(v));
+    }
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
+        const auto v = static_cast<int64_t>(*static_cast<const E*>(value));
+        if (ctx.enumsAsNames)
+            for (const auto& [n, known] : Values())
+                if (known == v) {
+                    out = n;
+                    return;
+                }
+        out = v;
+    }
+    void Copy(const void* from, void* to, const CloneMap&) const override {
+        *static_cast<E*>(to) = *static_cast<const E*>(from);
+    }
+
+private:
+    static const std::vector<std::pair<std::string, int64_t>>& Values() {
+        static const auto values = [] {
+            EnumBuilder<E> builder;
+            if constexpr (requires { ReflectEnum(builder); }) ReflectEnum(builder);
+            return builder.values();
+        }();
+        return values;
+    }
+};
+
+template <class V>
+class ListValueType final : public ValueType {
+public:
+    FieldKind kind() const override { return FieldKind::List; }
+    std::string name() const override { return "List<" + element()->name() + ">"; }
+    const ValueType* element() const override { return &ValueTypeOf<V>(); }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        if (!in.is_array()) {
+            ctx.Error("expected an array, found " + TypeOfJson(in));
+            return;
+        }
+        auto& list = *static_cast<std::vector<V>*>(value);
+        // Sized first: deferred references keep the addresses of the elements.
+        list.clear();
+        list.resize(in.size());
+        for (size_t i = 0; i < in.size(); ++i) {
+            ReadContext::Scope scope(ctx, i);
+            if constexpr (std::is_same_v<V, bool>) {
+                bool b = false;
+                element()->Read(in[i], &b, ctx);
+                list[i] = b;
+            } else {
+                element()->Read(in[i], &list[i], ctx);
+            }
+        }
+    }
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
+        const auto& list = *static_cast<const std::vector<V>*>(value);
+        out = Json::array();
+        for (size_t i = 0; i < list.size(); ++i) {
+            Json item;
+            if constexpr (std::is_same_v<V, bool>) {
+                const bool b = list[i];
+                element()->Write(&b, item, ctx);
+            } else {
+                element()->Write(&list[i], item, ctx);
+            }
+            out.push_back(std::move(item));
+        }
+    }
+    void Copy(const void* from, void* to, const CloneMap& map) const override {
+        const auto& src = *static_cast<const std::vector<V>*>(from);
+        auto& dst = *static_cast<std::vector<V>*>(to);
+        if (&src == &dst) return;
+        dst.clear();
+        dst.resize(src.size());
+        for (size_t i = 0; i < src.size(); ++i) {
+            if constexpr (std::is_same_v<V, bool>) dst[i] = src[i];
+            else element()->Copy(&src[i], &dst[i], map);
+        }
+    }
+};
+
+template <class K>
+bool KeyFromString(const std::string& text, K& key, ReadContext& ctx) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        key = text;
+        return true;
+    } else {
+        // Integer and enum keys are written as JSON member names; read them back through their type.
+        Json asJson;
+        if constexpr (std::is_enum_v<K>) {
+            asJson = Json::parse(text, nullptr, false);
+            if (asJson.is_discarded() || !asJson.is_number_integer()) asJson = text;
+        } else {
+            asJson = Json::parse(text, nullptr, false);
+            if (asJson.is_discarded()) asJson = text;
+        }
+        ReadContext probe(ctx.file());
+        ValueTypeOf<K>().Read(asJson, &key, probe);
+        if (!probe.ok()) {
+            ctx.Error("bad key \"" + text + "\" for " + ValueTypeOf<K>().name());
+            return false;
+        }
+        return true;
+    }
+}
+
+template <class K>
+std::string KeyToString(const K& key, const WriteContext& ctx) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return key;
+    } else {
+        Json j;
+        ValueTypeOf<K>().Write(&key, j, ctx);
+        return j.is_string() ? j.template get<std::string>() : j.dump();
+    }
+}
+
+template <class K, class V, class C, class A>
+class MapValueType final : public ValueType {
+    using MapT = std::map<K, V, C, A>;
+
+public:
+    FieldKind kind() const override { return FieldKind::Map; }
+    std::string name() const override { return "Map<" + key()->name() + ", " + element()->name() + ">"; }
+    const ValueType* element() const override { return &ValueTypeOf<V>(); }
+    const ValueType* key() const override { return &ValueTypeOf<K>(); }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        if (!in.is_object()) {
+            ctx.Error("expected an object, found " + TypeOfJson(in));
+            return;
+        }
+        auto& map = *static_cast<MapT*>(value);
+        map.clear();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            ReadContext::Scope scope(ctx, it.key());
+            K k{};
+            if (!KeyFromString(it.key(), k, ctx)) continue;
+            element()->Read(it.value(), &map[k], ctx);  // map nodes stay put for deferred references
+        }
+    }
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
+        out = Json::object();
+        for (const auto& [k, v] : *static_cast<const MapT*>(value)) {
+            Json item;
+            element()->Write(&v, item, ctx);
+            out[KeyToString(k, ctx)] = std::move(item);
+        }
+    }
+    void Copy(const void* from, void* to, const CloneMap& map) const override {
+        const auto& src = *static_cast<const MapT*>(from);
+        auto& dst = *static_cast<MapT*>(to);
+        if (&src == &dst) return;
+        dst.clear();
+        for (const auto& [k, v] : src) element()->Copy(&v, &dst[k], map);
+    }
+};
+
+template <class R>
+class RecordValueType final : public ValueType {
+public:
+    FieldKind kind() const override { return FieldKind::Record; }
+    std::string name() const override { return TypeName<R>(); }
+    const TypeInfo* record() const override { return &TypeOf<R>(); }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        if (!in.is_object()) {
+            ctx.Error("expected an object, found " + TypeOfJson(in));
+            return;
+        }
+        TypeOf<R>().ReadFields(in, value, ctx);
+    }
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
+        TypeOf<R>().WriteFields(value, out, ctx);
+    }
+    void Copy(const void* from, void* to, const CloneMap& map) const override {
+        if (from != to) TypeOf<R>().CopyFields(from, to, map);
+    }
+};
+
+// References. Objects and components are named by path and resolved once the hierarchy exists; data
+// assets and templates by name, loaded at once.
+Asset* LoadReferencedAsset(std::string_view name, bool isTemplate, ReadContext& ctx);
+enum class PathTarget { Object, Transform, Component };
+void DeferPathReference(const std::string& path, ReadContext& ctx, PathTarget target,
+                        std::function<bool(Object*)> accepts, std::function<void(Object*)> assign,
+                        const std::string& typeName);
+void WriteObjectPath(const SceneObject& object, const WriteContext& ctx, Json& out);
+
+template <class T>
+class RefValueType final : public ValueType {
+    static constexpr bool kIsObject = std::is_same_v<T, SceneObject>;
+    static constexpr bool kIsTemplate = std::is_same_v<T, ObjectTemplate>;
+    // Ref<ObjectTemplate> fields need engine/data/object_template.h included where they are reflected.
+    static constexpr bool kIsAsset = std::disjunction_v<std::is_same<T, ObjectTemplate>, std::is_base_of<Asset, T>>;
+
+public:
+    FieldKind kind() const override {
+        if constexpr (kIsObject) return FieldKind::ObjectRef;
+        else if constexpr (kIsTemplate) return FieldKind::TemplateRef;
+        else if constexpr (kIsAsset) return FieldKind::AssetRef;
+        else return FieldKind::ComponentRef;
+    }
+    std::string name() const override { return "Ref<" + TypeName<T>() + ">"; }
+    const TypeInfo* record() const override { return TypeRegistry::FindFor(std::type_index(typeid(T))); }
+
+    void Read(const Json& in, void* value, ReadContext& ctx) const override {
+        auto& ref = *static_cast<Ref<T>*>(value);
+        if (in.is_null()) {
+            ref.Reset();
+            return;
+        }
+        if (!in.is_string()) {
+            ctx.Error("expected " + std::string(kIsAsset ? "an asset name" : "a path") + " or null, found " +
+                      TypeOfJson(in));
+            return;
+        }
+        const std::string& text = in.template get_ref<const std::string&>();
+        if constexpr (kIsAsset) {
+            Asset* asset = LoadReferencedAsset(text, kIsTemplate, ctx);
+            if (!asset) return;  // reported
+            T* typed = dynamic_cast<T*>(asset);
+            if (!typed) {
+                ctx.Error("asset \"" + text + "\" is not a " + TypeName<T>());
+                return;
+            }
+            ref.Reset(typed);
+        } else {
+            Ref<T>* target = &ref;
+            constexpr PathTarget what = kIsObject                       ? PathTarget::Object
+                                        : std::is_same_v<T, Transform> ? PathTarget::Transform
+                                                                       : PathTarget::Component;
+            DeferPathReference(
+                text, ctx, what, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; },
+                [target](Object* o) { target->Reset(dynamic_cast<T*>(o)); }, TypeName<T>());
+        }
+    }
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
+        T* target = static_cast<const Ref<T>*>(value)->Get();
+        out = nullptr;
+        if (!target) return;
+        if constexpr (kIsAsset) {
+            out = static_cast<const Object*>(target)->GetName();
+        } else if constexpr (kIsObject) {
+            WriteObjectPath(*target, ctx, out);
+        } else {
+            if (const SceneObject* owner = static_cast<const Component*>(target)->sceneObject())
+                WriteObjectPath(*owner, ctx, out);
+        }
+    }
+    void Copy(const void* from, void* to, const CloneMap& map) const override {
+        const auto& src = *static_cast<const Ref<T>*>(from);
+        auto& dst = *static_cast<Ref<T>*>(to);
+        T* original = src.Get();
+        if constexpr (!kIsAsset) {
+            if (original)
+                if (Object* clone = map.Find(original)) {
+                    dst.Reset(dynamic_cast<T*>(clone));
+                    return;
+                }
+        }
+        dst.Reset(original);
+    }
+};
+
+template <class V, class = void>
+struct ValueTraits {
+    static const ValueType& Get() {
+        if constexpr (std::is_same_v<V, bool>) {
+            return BoolValueType();
+        } else if constexpr (std::is_integral_v<V>) {
+            static const IntegerValueType<V> type;
+            return type;
+        } else if constexpr (std::is_same_v<V, float>) {
+            return FloatValueType();
+        } else if constexpr (std::is_same_v<V, double>) {
+            return DoubleValueType();
+        } else if constexpr (std::is_enum_v<V>) {
+            static const EnumValueType<V> type;
+            return type;
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            return StringValueType();
+        } else if constexpr (std::is_same_v<V, Vector2>) {
+            return Vector2ValueType();
+        } else if constexpr (std::is_same_v<V, Vector3>) {
+            return Vector3ValueType();
+        } else if constexpr (std::is_same_v<V, Quaternion>) {
+            return QuaternionValueType();
+        } else if constexpr (std::is_same_v<V, Color>) {
+            return ColorValueType();
+        } else if constexpr (std::is_same_v<V, Rect>) {
+            return RectValueType();
+        } else if constexpr (HasReflect<V> && !std::is_base_of_v<Object, V>) {
+            static const RecordValueType<V> type;
+            return type;
+        } else {
+            static_assert(sizeof(V) == 0, "this field type cannot be reflected (see engine/data/reflection.h)");
+        }
+    }
+};
+
+template <class E, class A>
+struct ValueTraits<std::vector<E, A>> {
+    static_assert(std::is_same_v<A, std::allocator<E>>);
+    static const ValueType& Get() {
+        static const ListValueType<E> type;
+        return type;
+    }
+};
+
+template <class K, class V, class C, class A>
+struct ValueTraits<std::map<K, V, C, A>> {
+    static const ValueType& Get() {
+        static const MapValueType<K, V, C, A> type;
+        return type;
+    }
+};
+
+template <class T>
+struct ValueTraits<Ref<T>> {
+    static const ValueType& Get() {
+        static const RefValueType<T> type;
+        return type;
+    }
+};
+
+template <class R, class... A, size_t... I>
+bool InvokeWith(const std::function<R(Param<A>&...)>& call, const std::vector<const ValueType*>& params,
+                const Json& args, Json* result, std::string& error, std::index_sequence<I...>) {
+    constexpr size_t n = sizeof...(A);
+    if (n > 0 && (!args.is_array() || args.size() != n)) {
+        error = "expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+        return false;
+    }
+    std::tuple<Param<A>...> values{};
+    ReadContext ctx;
+    auto readOne = [&](size_t index, void* target) {
+        ReadContext::Scope scope(ctx, index);
+        params[index]->Read(args[index], target, ctx);
+    };
+    (readOne(I, &std::get<I>(values)), ...);
+    (void)readOne;
+    if (ctx.HasDeferred()) ctx.Error("object references cannot be passed as arguments");
+    if (!ctx.ok()) {
+        error = ctx.errors().front();
+        return false;
+    }
+    if constexpr (std::is_void_v<R>) {
+        call(std::get<I>(values)...);
+    } else {
+        auto r = call(std::get<I>(values)...);
+        if (result) ValueTypeOf<std::remove_cvref_t<R>>().Write(&r, *result, WriteContext{});
+    }
+    return true;
+}
+
+// Fills in what only the concrete type can: casting and creation.
+template <class T>
+struct TypeInfoSetup {
+    static void Finish(TypeInfo& info) {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            info.cast_ = [](Object& o) -> void* { return dynamic_cast<T*>(&o); };
+        }
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
+                      std::is_default_constructible_v<T>) {
+            info.addComponent_ = [](SceneObject& object) -> Component* {
+                return object.AddComponent(std::make_unique<T>(), ComponentCallbacks::For<T>(), T::kExecutionOrder);
+            };
+            info.detachedComponent_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        }
+        if constexpr (std::is_base_of_v<Asset, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info.createAsset_ = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
+        }
+    }
+};
+
+}  // namespace internal
+
+template <class V>
+const ValueType& ValueTypeOf() {
+    return internal::ValueTraits<V>::Get();
+}
+
+// --- convenience ---------------------------------------------------------------------------------
+
+// A record (or any reflected object) as JSON, members in declaration order.
+template <class T>
+Json ToJson(const T& value, const WriteContext& ctx = {}) {
+    Json out = Json::object();
+    TypeOf<T>().WriteFields(&value, out, ctx);
+    return out;
+}
+
+// Overwrites the fields present in `in`; the others keep their values. Unknown members are skipped,
+// as save records are read. Returns false (with errors in ctx) when a member has the wrong form.
+template <class T>
+bool OverwriteFromJson(const Json& in, T& value, ReadContext& ctx) {
+    if (!in.is_object()) {
+        ctx.Error("expected an object, found " + internal::TypeOfJson(in));
+        return false;
+    }
+    TypeOf<T>().ReadFields(in, &value, ctx);
+    return ctx.ok();
+}
+
+namespace internal {
+bool RegisterTypeInfo(const TypeInfo& type);
+template <class T>
+bool RegisterType() {
+    return RegisterTypeInfo(TypeOf<T>());
+}
+}  // namespace internal
+
+}  // namespace engine
+
+#define SY_REGISTER_TYPE(Type) SY_REGISTER_TYPE_AT(Type, __LINE__)
+#define SY_REGISTER_TYPE_AT(Type, line) SY_REGISTER_TYPE_AT2(Type, line)
+#define SY_REGISTER_TYPE_AT2(Type, line) \
+    [[maybe_unused]] static const bool sy_type_registered_##line = ::engine::internal::RegisterType<Type>()
+

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/data/reflection.h"
+#include "engine/scene/world.h"
+
+namespace reflection_test {
+
+enum class Mode { Replace = 0, Increment = 1, Ignore = 2 };
+inline void ReflectEnum(engine::EnumBuilder<Mode>& e) {
+    e.Value("Replace", Mode::Replace).Value("Increment", Mode::Increment).Value("Ignore", Mode::Ignore);
+}
+
+struct Inner {
+    int count = 3;
+    std::string label = "inner";
+    static void Reflect(engine::TypeBuilder<Inner>& t) { t.Field("count", &Inner::count).Field("label", &Inner::label); }
+};
+
+struct Record {
+    bool flag = false;
+    int number = 7;
+    int64_t big = 0;
+    uint8_t small = 0;
+    float ratio = 0.5f;
+    double precise = 0;
+    std::string text = "default";
+    Mode mode = Mode::Replace;
+    engine::Vector2 v2;
+    engine::Vector3 v3;
+    engine::Quaternion rotation;
+    engine::Color color;
+    engine::Rect rect;
+    std::vector<int> numbers;
+    std::vector<bool> flags;
+    std::vector<Inner> inners;
+    std::map<std::string, float> weights;
+    std::map<Mode, int> byMode;
+    Inner inner;
+    static void Reflect(engine::TypeBuilder<Record>& t) {
+        t.Field("flag", &Record::flag)
+            .Field("number", &Record::number)
+            .Field("big", &Record::big)
+            .Field("small", &Record::small)
+            .Field("ratio", &Record::ratio)
+            .Attr("range", engine::Json::array({0, 1}))
+            .Field("precise", &Record::precise)
+            .Field("text", &Record::text)
+            .Field("mode", &Record::mode)
+            .Field("v2", &Record::v2)
+            .Field("v3", &Record::v3)
+            .Field("rotation", &Record::rotation)
+            .Field("color", &Record::color)
+            .Field("rect", &Record::rect)
+            .Field("numbers", &Record::numbers)
+            .Field("flags", &Record::flags)
+            .Field("inners", &Record::inners)
+            .Field("weights", &Record::weights)
+            .Field("byMode", &Record::byMode)
+            .Field("inner", &Record::inner);
+    }
+};
+
+}  // namespace reflection_test
+
+namespace {
+
+using engine::Json;
+using reflection_test::Mode;
+using reflection_test::Record;
+
+TEST(Reflection, ReadsEveryKindAndWritesItBack) {
+    const Json in = Json::parse(R"({
+        "flag": true, "number": -12, "big": 9000000000, "small": 200, "ratio": 0.25, "precise": 0.1,
+        "text": "hello", "mode": "Increment", "v2": [1, 2], "v3": {"x": 1, "y": 2, "z": 3},
+        "rotation": [0, 90, 0], "color": "#FF000080", "rect": [1, 2, 3, 4], "numbers": [1, 2, 3],
+        "flags": [true, false, true], "inners": [{"count": 1}, {"label": "b"}],
+        "weights": {"a": 0.5, "b": 2}, "byMode": {"Ignore": 4, "1": 5}, "inner": {"label": "x"}
+    })");
+    Record r;
+    engine::ReadContext ctx("record.json");
+    ASSERT_TRUE(engine::OverwriteFromJson(in, r, ctx)) << ::testing::PrintToString(ctx.errors());
+    EXPECT_TRUE(r.flag);
+    EXPECT_EQ(r.number, -12);
+    EXPECT_EQ(r.big, 9000000000LL);
+    EXPECT_EQ(r.small, 200);
+    EXPECT_FLOAT_EQ(r.ratio, 0.25f);
+    EXPECT_EQ(r.text, "hello");
+    EXPECT_EQ(r.mode, Mode::Increment);
+    EXPECT_EQ(r.v2, engine::Vector2(1, 2));
+    EXPECT_EQ(r.v3, engine::Vector3(1, 2, 3));
+    EXPECT_NEAR(engine::Quaternion::Angle(r.rotation, engine::Quaternion::Euler(0, 90, 0)), 0.0f, 1e-3f);
+    EXPECT_NEAR(r.color.a, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(r.rect.width, 3.0f);
+    EXPECT_EQ(r.numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(r.flags, (std::vector<bool>{true, false, true}));
+    ASSERT_EQ(r.inners.size(), 2u);
+    EXPECT_EQ(r.inners[0].count, 1);
+    EXPECT_EQ(r.inners[0].label, "inner");  // absent members of a new element keep its defaults
+    EXPECT_EQ(r.inners[1].label, "b");
+    EXPECT_EQ(r.weights.at("b"), 2.0f);
+    EXPECT_EQ(r.byMode.at(Mode::Ignore), 4);
+    EXPECT_EQ(r.byMode.at(Mode::Increment), 5);
+    EXPECT_EQ(r.inner.label, "x");
+    EXPECT_EQ(r.inner.count, 3);
+
+    const Json out = engine::ToJson(r);
+    Record back;
+    engine::ReadContext ctx2;
+    ASSERT_TRUE(engine::OverwriteFromJson(out, back, ctx2)) << out.dump();
+    EXPECT_EQ(engine::ToJson(back), out);
+    EXPECT_EQ(out["ratio"].dump(), "0.25");
+    EXPECT_EQ(out.begin().key(), "flag");  // declaration order
+    EXPECT_EQ(out["mode"], 1);             // save records keep enum numbers
+}
+
+}  // namespace
+
+namespace reflection_test {
+
+class Mover : public engine::Component {
+public:
+    static constexpr int kExecutionOrder = -5;
+    float speed = 1.0f;
+    engine::Ref<engine::SceneObject> target;
+    engine::Ref<Mover> other;
+    int jumps = 0;
+    void Jump() { ++jumps; }
+    float Scaled(float by, int times) const { return speed * by * static_cast<float>(times); }
+    static void Reflect(engine::TypeBuilder<Mover>& t) {
+        t.Field("speed", &Mover::speed)
+            .Field("target", &Mover::target)
+            .Field("other", &Mover::other)
+            .Method("Jump", &Mover::Jump)
+            .Method("Scaled", &Mover::Scaled);
+    }
+
+protected:
+    void Update() override {}
+};
+
+class FastMover : public Mover {
+public:
+    bool turbo = true;
+    static void Reflect(engine::TypeBuilder<FastMover>& t) { t.Base<Mover>().Field("turbo", &FastMover::turbo); }
+};
+
+SY_REGISTER_TYPE(Mover);
+SY_REGISTER_TYPE(FastMover);
+
+}  // namespace reflection_test
+
+namespace {
+
+using reflection_test::FastMover;
+using reflection_test::Mover;
+
+TEST(Reflection, ComponentTypesAreFoundByNameAndCreatedWithTheirOrder) {
+    engine::World world;
+    const engine::TypeInfo* type = engine::TypeRegistry::Find("FastMover");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->name(), "reflection_test.FastMover");
+    EXPECT_EQ(engine::TypeRegistry::Find("reflection_test.FastMover"), type);
+    EXPECT_TRUE(type->IsA(engine::TypeOf<Mover>()));
+    ASSERT_EQ(type->fields().size(), 4u);
+    EXPECT_EQ(type->fields()[0].name, "speed");
+    EXPECT_EQ(type->fields()[3].name, "turbo");
+
+    engine::SceneObject* object = world.CreateObject("host");
+    engine::Component* added = type->AddComponentTo(*object);
+    ASSERT_NE(dynamic_cast<FastMover*>(added), nullptr);
+    EXPECT_EQ(added->ExecutionOrder(), -5);
+    EXPECT_EQ(engine::TypeRegistry::FindFor(*added), type);
+
+    // Methods, inherited ones included, are called by name with JSON arguments.
+    void* self = type->Cast(*added);
+    std::string error;
+    ASSERT_TRUE(type->FindMethod("Jump")->invoke(self, engine::Json::array(), nullptr, error));
+    EXPECT_EQ(static_cast<FastMover*>(added)->jumps, 1);
+    engine::Json result;
+    ASSERT_TRUE(type->FindMethod("Scaled")->invoke(self, engine::Json::array({2.0, 3}), &result, error));
+    EXPECT_EQ(result, 6.0);
+    EXPECT_FALSE(type->FindMethod("Scaled")->invoke(self, engine::Json::array({2.0}), &result, error));
+    EXPECT_FALSE(type->FindMethod("Scaled")->invoke(self, engine::Json::array({"x", 1}), &result, error));
+    EXPECT_NE(error.find("[0]"), std::string::npos) << error;
+}
+
+}  // namespace
