@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/object.h"
 
 namespace engine {
@@ -9,6 +11,8 @@ namespace engine {
 class Asset : public Object {
 public:
     ~Asset() override = default;
+    const std::string& GetName() const override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
 
     // Run by whoever owns the asset (engine/data/assets.h, resources, save files): after its data has
     // been read, before it is written, once it is loaded and ready, and just before it is freed.
@@ -19,6 +23,9 @@ public:
 
 protected:
     Asset() = default;
+
+private:
+    std::string name_;
 };
 
 }  // namespace engine
