@@ -14,15 +14,15 @@ std::string& Stored() {
     return path;
 }
 
-bool IsAssetFolder(const std::filesystem::path& p) {
+bool IsDirectory(const std::filesystem::path& p) {
     std::error_code ec;
-    return std::filesystem::is_directory(p / "fonts", ec);
+    return std::filesystem::is_directory(p, ec);
 }
 
 // Walks up from `start` looking for an "assets" folder with fonts in it.
 std::string SearchUp(std::filesystem::path start) {
     for (int depth = 0; depth < 6 && !start.empty(); ++depth) {
-        if (IsAssetFolder(start / "assets")) return (start / "assets").string();
+        if (IsDirectory(start / "assets" / "fonts")) return (start / "assets").string();
         if (!start.has_parent_path() || start.parent_path() == start) break;
         start = start.parent_path();
     }
@@ -30,11 +30,12 @@ std::string SearchUp(std::filesystem::path start) {
 }
 
 std::string Discover() {
-    if (const char* env = std::getenv("SY_ASSETS_DIR"); env && *env) return env;
-    if (const char* src = std::getenv("SY_SOURCE_DIR"); src && *src) {
-        if (IsAssetFolder(std::filesystem::path(src) / "assets"))
-            return (std::filesystem::path(src) / "assets").string();
-    }
+    for (const char* name : {"SY_ASSETS_DIR", "SY_ASSET_DIR"})
+        if (const char* env = std::getenv(name); env && *env) return env;
+#ifdef SY_DEFAULT_ASSET_DIR
+    if (IsDirectory(SY_DEFAULT_ASSET_DIR)) return SY_DEFAULT_ASSET_DIR;
+#endif
+    // A program moved away from its source tree finds the folder it was shipped with.
     if (char* base = SDL_GetBasePath()) {
         std::string found = SearchUp(base);
         SDL_free(base);
@@ -42,20 +43,14 @@ std::string Discover() {
     }
     std::error_code ec;
     std::string found = SearchUp(std::filesystem::current_path(ec));
-    if (!found.empty()) return found;
-#ifdef SY_DEFAULT_ASSETS_DIR
-    return SY_DEFAULT_ASSETS_DIR;  // the source tree this program was built from
-#else
-    return "assets";
-#endif
+    return found.empty() ? std::string("assets") : found;
 }
 
 }  // namespace
 
-const std::string& AssetFolder::Path() {
-    std::string& p = Stored();
-    if (p.empty()) p = Discover();
-    return p;
+std::string AssetFolder::Path() {
+    const std::string& stored = Stored();
+    return stored.empty() ? Discover() : stored;
 }
 
 void AssetFolder::Set(std::string path) {

@@ -4,13 +4,14 @@
 
 namespace engine {
 
-// Where the authored files (fonts, sprites, scenes) live. Set by the program; otherwise found from
-// SY_ASSETS_DIR, SY_SOURCE_DIR/assets, or an "assets" folder beside or above the executable or
-// the working folder, else the source tree's assets folder the engine was built from.
+// Where the authored assets (scenes, templates, data, fonts) are read from. Set by the program or a
+// test; otherwise SY_ASSETS_DIR (SY_ASSET_DIR is read too), else the source tree's assets folder the
+// build was configured with, else an "assets" folder beside or above the executable or the working
+// folder.
 class AssetFolder {
 public:
-    static const std::string& Path();
-    static void Set(std::string path);
+    static std::string Path();
+    static void Set(std::string path);  // empty: found again as above
     static std::string File(const std::string& relative) { return Path() + "/" + relative; }
 };
 
