@@ -10,6 +10,13 @@ struct ScreenState {
     float dpi = 0.0f;
     Rect safeArea{};
     bool hasSafeArea = false;
+    int sleepTimeout = -2;  // SleepTimeout::SystemSetting
+};
+
+// Values of Screen::sleepTimeout() besides a number of seconds.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
 };
 
 // The screen as the game sees it: size in pixels, density and the safe area. The platform layer
@@ -35,10 +42,21 @@ public:
         s_.hasSafeArea = true;
     }
     static void ClearSafeArea() { s_.hasSafeArea = false; }
+
+    // Seconds of inactivity before the display dims, or one of the SleepTimeout values. The window
+    // layer applies it through the hook (the desktop only knows "never" and "as the system says").
+    static int sleepTimeout() { return s_.sleepTimeout; }
+    static void SetSleepTimeout(int timeout) {
+        s_.sleepTimeout = timeout;
+        if (sleepHook_) sleepHook_(timeout);
+    }
+    static void SetSleepHook(void (*hook)(int timeout)) { sleepHook_ = hook; }
+
     static void Reset() { s_ = ScreenState{}; }
 
 private:
     static inline ScreenState s_{};
+    static inline void (*sleepHook_)(int) = nullptr;
 };
 
 }  // namespace engine

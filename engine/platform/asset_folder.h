@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Where the authored assets (scenes, templates, data, fonts) are read from. Set by the program or a
+// test; otherwise SY_ASSETS_DIR (SY_ASSET_DIR is read too), else the source tree's assets folder the
+// build was configured with, else an "assets" folder beside or above the executable or the working
+// folder.
+class AssetFolder {
+public:
+    static std::string Path();
+    static void Set(std::string path);  // empty: found again as above
+    static std::string File(const std::string& relative) { return Path() + "/" + relative; }
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/platform/world_service.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class BlobShadow;
+class ParticleSystem;
+
+// Gathers what the enabled cameras see into a RenderFrame at the render point of each frame and
+// hands it to the installed renderer. Without a renderer nothing is gathered.
+class RenderSystem final : public IWorldSystem {
+public:
+    static RenderSystem& Of(World& world) { return WorldService<RenderSystem>::Of(world); }
+    static RenderSystem* Find() { return WorldService<RenderSystem>::Find(); }
+
+    // The process's renderer (not owned); null for none.
+    static void SetRenderer(IRenderer* renderer);
+    static IRenderer* renderer();
+
+    void OnPhase(FramePhase phase) override;
+    // Builds the frame without handing it on (benchmarks and tests look at it).
+    const RenderFrame& BuildFrame();
+    const RenderFrame& frame() const { return frame_; }
+    // Screen-space overlay drawn over every camera (the UI), kept by its owner.
+    void SetOverlay(const SpriteList* overlay) { overlay_ = overlay; }
+
+    // Registration from the components' enable and disable handlers.
+    void Add(Camera* c) { cameras_.push_back(c); }
+    void Remove(Camera* c) { std::erase(cameras_, c); }
+    void Add(Light* l) { lights_.push_back(l); }
+    void Remove(Light* l) { std::erase(lights_, l); }
+    void Add(MeshRenderer* r) { meshes_.push_back(r); }
+    void Remove(MeshRenderer* r) { std::erase(meshes_, r); }
+    void Add(BlobShadow* s) { shadows_.push_back(s); }
+    void Remove(BlobShadow* s) { std::erase(shadows_, s); }
+    void Add(ParticleSystem* p) { particles_.push_back(p); }
+    void Remove(ParticleSystem* p) { std::erase(particles_, p); }
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const SpriteList* overlay() const { return overlay_; }
+
+private:
+    void BuildView(Camera& camera, CameraView& view);
+    void AddParticles(const ParticleSystem& system, CameraView& view, Vector3 right, Vector3 up,
+                      Vector3 forward);
+
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<BlobShadow*> shadows_;
+    std::vector<ParticleSystem*> particles_;
+    const SpriteList* overlay_ = nullptr;
+    RenderFrame frame_;
+    std::vector<Camera*> sorted_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/render/texture.h"
+
+#include <stb_image.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace engine {
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+
+std::shared_ptr<Texture> FromStb(unsigned char* data, int w, int h) {
+    std::vector<RGBA8> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Image files store the top row first; textures keep the bottom row first.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&pixels[static_cast<size_t>((h - 1 - y) * w)], data + static_cast<size_t>(y * w * 4),
+                    static_cast<size_t>(w) * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(w, h, std::move(pixels));
+}
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<RGBA8> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)), id_(g_nextTextureId++) {
+    pixels_.resize(static_cast<size_t>(width_ > 0 ? width_ : 0) *
+                   static_cast<size_t>(height_ > 0 ? height_ : 0));
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        error = "cannot read image '" + path + "': " + (why ? why : "unknown error");
+        return nullptr;
+    }
+    return FromStb(data, w, h);
+}
+
+std::shared_ptr<Texture> Texture::FromMemory(const unsigned char* bytes, size_t size, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        error = std::string("cannot decode image: ") + (why ? why : "unknown error");
+        return nullptr;
+    }
+    return FromStb(data, w, h);
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white =
+        std::make_shared<Texture>(1, 1, std::vector<RGBA8>{RGBA8{255, 255, 255, 255}});
+    return white;
+}
+
+}  // namespace engine

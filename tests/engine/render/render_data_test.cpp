@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/asset_folder.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+struct PrimitiveCase {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    Vector3 size;
+};
+
+// Each triangle must face out of the solid: its winding normal agrees with its vertex normals
+// and points away from the centre. A flipped triangle would vanish under back-face culling.
+TEST(MeshPrimitives, HaveStandardSizesAndOutwardFacingTriangles) {
+    const PrimitiveCase cases[] = {
+        {"box", Mesh::Box(), {1, 1, 1}},           {"sphere", Mesh::Sphere(), {1, 1, 1}},
+        {"cylinder", Mesh::Cylinder(), {1, 2, 1}}, {"capsule", Mesh::Capsule(), {1, 2, 1}},
+        {"plane", Mesh::Plane(), {10, 0, 10}},     {"quad", Mesh::Quad(), {1, 1, 0}},
+    };
+    for (const PrimitiveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bounds b = c.mesh->bounds();
+        EXPECT_NEAR(b.size().x, c.size.x, 1e-4f);
+        EXPECT_NEAR(b.size().y, c.size.y, 1e-4f);
+        EXPECT_NEAR(b.size().z, c.size.z, 1e-4f);
+        EXPECT_NEAR(b.center().magnitude(), 0.0f, 1e-4f);
+        ASSERT_GT(c.mesh->triangleCount(), 0u);
+        const auto& idx = c.mesh->submeshes[0];
+        for (size_t i = 0; i < idx.size(); i += 3) {
+            const MeshVertex& a = c.mesh->vertices[idx[i]];
+            const MeshVertex& v1 = c.mesh->vertices[idx[i + 1]];
+            const MeshVertex& v2 = c.mesh->vertices[idx[i + 2]];
+            const Vector3 face = Vector3::Cross(v1.position - a.position, v2.position - a.position);
+            ASSERT_GT(Vector3::Dot(face, a.normal + v1.normal + v2.normal), 0.0f) << "triangle " << i / 3;
+            const Vector3 centre = (a.position + v1.position + v2.position) / 3.0f;
+            if (centre.sqrMagnitude() > 1e-6f) {
+                ASSERT_GE(Vector3::Dot(face, centre), -1e-6f) << "triangle " << i / 3;
+            }
+        }
+    }
+}
+
+TEST(MeshBuilder, PlacesTintsAndKeepsMirroredPartsFacingOut) {
+    auto box = Mesh::Box();
+    MeshBuilder builder;
+    builder.Add(*box, Matrix4x4::TRS({0, 0.5f, 0}, Quaternion::identity, {2, 1, 2}), Color(1, 0, 0, 1), 0);
+    builder.Add(*box, Matrix4x4::TRS({3, 0, 0}, Quaternion::identity, {-1, 1, 1}), Color::white, 1);
+    auto model = builder.Build();
+
+    ASSERT_EQ(model->submeshCount(), 2);
+    EXPECT_EQ(model->vertices.size(), box->vertices.size() * 2);
+    const Bounds b = model->bounds();
+    EXPECT_NEAR(b.min.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(b.max.x, 3.5f, 1e-5f);
+    EXPECT_NEAR(b.min.y, -0.5f, 1e-5f);
+    EXPECT_NEAR(b.max.y, 1.0f, 1e-5f);
+    EXPECT_EQ(model->vertices[0].color, (RGBA8{255, 0, 0, 255}));
+
+    for (const auto& idx : model->submeshes)
+        for (size_t i = 0; i < idx.size(); i += 3) {
+            const MeshVertex& a = model->vertices[idx[i]];
+            const MeshVertex& v1 = model->vertices[idx[i + 1]];
+            const MeshVertex& v2 = model->vertices[idx[i + 2]];
+            const Vector3 face = Vector3::Cross(v1.position - a.position, v2.position - a.position);
+            ASSERT_GT(Vector3::Dot(face, a.normal), 0.0f);
+            ASSERT_NEAR(a.normal.magnitude(), 1.0f, 1e-4f);
+        }
+}
+
+TEST(MeshVersion, CopiesAreNewMeshesAndEditsMoveTheVersion) {
+    auto box = Mesh::Box();
+    Mesh copy = *box;
+    EXPECT_NE(copy.id(), box->id());
+    const uint64_t before = copy.version();
+    copy.MarkChanged();
+    EXPECT_GT(copy.version(), before);
+}
+
+TEST(Material, PropertiesCloneAndMainColour) {
+    Material shared("Crate", Color(0.2f, 0.4f, 0.6f, 1.0f));
+    shared.SetFloat("_Glossiness", 0.3f);
+    shared.SetColor("_EmissionColor", Color::red);
+    EXPECT_EQ(shared.color(), Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(shared.GetColor("_Missing", Color::green), Color::green);
+    EXPECT_FLOAT_EQ(shared.GetFloat("_Missing", 7.0f), 7.0f);
+
+    auto copy = shared.Clone();
+    EXPECT_EQ(copy->GetName(), "Crate (Instance)");
+    EXPECT_FLOAT_EQ(copy->GetFloat("_Glossiness"), 0.3f);
+    copy->SetMainColor(Color::black);
+    copy->SetFloat("_Glossiness", 0.9f);
+    EXPECT_EQ(shared.color(), Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_FLOAT_EQ(shared.GetFloat("_Glossiness"), 0.3f);
+
+    // An authored material may show a differently named colour.
+    Material authored("Roof");
+    authored.mainColorProperty = "_Color";
+    authored.SetColor("_Color", Color::blue);
+    EXPECT_EQ(authored.color(), Color::blue);
+}
+
+TEST(SpriteList, BatchesByTextureAndClip) {
+    auto tex = std::make_shared<Texture>(2, 2, std::vector<RGBA8>(4));
+    SpriteList list;
+    SpriteVertex v;
+    const SpriteVertex quad[4] = {v, v, v, v};
+    list.AddQuad(nullptr, quad);
+    list.AddQuad(nullptr, quad);
+    list.AddQuad(tex, quad);
+    list.SetClip(true, Rect(0, 0, 10, 10));
+    list.AddQuad(tex, quad);
+    list.SetClip(true, Rect(0, 0, 20, 10));
+    list.AddQuad(tex, quad);
+    list.SetClip(false);
+    list.AddQuad(tex, quad);
+
+    ASSERT_EQ(list.batches.size(), 5u);
+    EXPECT_EQ(list.batches[0].indexCount, 12u);
+    EXPECT_EQ(list.batches[1].firstIndex, 12u);
+    EXPECT_TRUE(list.batches[2].clipped);
+    EXPECT_EQ(list.batches[3].clip, Rect(0, 0, 20, 10));
+    EXPECT_FALSE(list.batches[4].clipped);
+    EXPECT_EQ(list.vertices.size(), 24u);
+    EXPECT_EQ(list.indices[6], 4u);
+}
+
+TEST(Texture, LoadsPngBottomRowFirstAndNamesBadFiles) {
+    const std::string dir = testing::TempDir();
+    CapturedImage image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+    std::string error;
+    ASSERT_TRUE(WritePng(dir + "/two.png", image, error)) << error;
+    auto tex = Texture::LoadFile(dir + "/two.png", error);
+    ASSERT_TRUE(tex) << error;
+    ASSERT_EQ(tex->width(), 2);
+    // The file's top row (red, green) is the texture's row 1.
+    EXPECT_EQ(tex->pixels()[2], (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(tex->pixels()[1], (RGBA8{255, 255, 255, 128}));
+
+    {
+        std::ofstream junk(dir + "/junk.png");
+        junk << "not an image";
+    }
+    EXPECT_FALSE(Texture::LoadFile(dir + "/junk.png", error));
+    EXPECT_NE(error.find("junk.png"), std::string::npos) << error;
+    EXPECT_FALSE(WritePng(dir + "/no/such/folder/x.png", image, error));
+    EXPECT_NE(error.find("x.png"), std::string::npos);
+    EXPECT_FALSE(WritePng(dir + "/empty.png", CapturedImage{}, error));
+}
+
+TEST(Font, BundledFontMeasuresAndLaysOutText) {
+    Font* font = Font::Default();
+    ASSERT_NE(font, nullptr) << "bundled font missing under " << AssetFolder::Path();
+    ASSERT_NE(Font::Default(true), nullptr);
+    EXPECT_NE(Font::Default(true), font);
+
+    const float w20 = font->MeasureLine("Storage", 20.0f);
+    EXPECT_GT(w20, 40.0f);
+    EXPECT_NEAR(font->MeasureLine("Storage", 40.0f), w20 * 2.0f, 0.01f);
+    EXPECT_GT(font->Ascent(20.0f), 0.0f);
+    EXPECT_LT(font->Descent(20.0f), 0.0f);
+    EXPECT_NEAR(font->LineHeight(10.0f) * 3.0f, font->LineHeight(30.0f), 0.01f);
+    // Kerning pulls "AV" closer than the two advances.
+    EXPECT_LT(font->MeasureLine("AV", 40.0f), font->Advance('A', 40.0f) + font->Advance('V', 40.0f));
+    // Characters outside printable ASCII stand in as '?'.
+    EXPECT_FLOAT_EQ(font->Advance('\x01', 20.0f), font->Advance('?', 20.0f));
+
+    std::vector<GlyphQuad> quads;
+    font->LineQuads("Hi there", 32.0f, 10.0f, 100.0f, quads);
+    ASSERT_EQ(quads.size(), 7u);  // the space has no quad
+    EXPECT_GE(quads[0].x0, 10.0f);
+    EXPECT_GT(quads[0].y1, 100.0f);
+    EXPECT_LT(quads[0].x1, quads[1].x0 + 1.0f);
+    for (const GlyphQuad& q : quads) {
+        EXPECT_LT(q.u0, q.u1);
+        EXPECT_LT(q.v0, q.v1);
+        EXPECT_GE(q.u0, 0.0f);
+        EXPECT_LE(q.v1, 1.0f);
+    }
+    ASSERT_TRUE(font->atlas());
+    EXPECT_EQ(font->atlas()->pixels().size(),
+              static_cast<size_t>(font->atlas()->width()) * static_cast<size_t>(font->atlas()->height()));
+}
+
+TEST(Font, BadFilesAreNamedInTheError) {
+    std::string error;
+    EXPECT_FALSE(Font::LoadFile("/no/such/font.ttf", error));
+    EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
+
+    const std::string junk = testing::TempDir() + "/junk.ttf";
+    {
+        std::ofstream out(junk);
+        out << "definitely not a font file at all";
+    }
+    EXPECT_FALSE(Font::LoadFile(junk, error));
+    EXPECT_NE(error.find("junk.ttf"), std::string::npos);
+    EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
+}
+
+TEST(NullRenderer, AcceptsFramesWithoutPixels) {
+    NullRenderer renderer;
+    RenderFrame frame;
+    frame.frameNumber = 42;
+    renderer.Render(frame);
+    EXPECT_EQ(renderer.lastFrameNumber(), 42u);
+    CapturedImage image;
+    EXPECT_FALSE(renderer.Capture(image));
+}
+
+}  // namespace
+}  // namespace engine
