@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace AnalyticsCommandTests {
 
@@ -44,15 +45,10 @@ size_t CountOf(const std::string& text, const std::string& part) {
 
 class AnalyticsCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("sy-analytics-cmd-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string DataDir() const { return "--data-dir '" + dir.string() + "'"; }
 
-    fs::path dir;
+    sy_test::TempDir temp;
+    fs::path dir = fs::path(temp.path()) / "data";  // not there yet: the program makes it
 };
 
 TEST_F(AnalyticsCommand, AHeadlessRunLeavesTheStartUpReportsAndTheCommandPrintsThem) {
