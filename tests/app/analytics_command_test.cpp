@@ -51,15 +51,19 @@ protected:
     fs::path dir = fs::path(temp.path()) / "data";  // not there yet: the program makes it
 };
 
-TEST_F(AnalyticsCommand, AHeadlessRunLeavesTheStartUpReportsAndTheCommandPrintsThem) {
-    ASSERT_EQ(StorageYard("--headless --frames 10 " + DataDir()).exitCode, 0);
+TEST_F(AnalyticsCommand, TwoRunsLeaveOneInstallAndTwoSessionsAndTheCommandPrintsThem) {
+    for (int run = 0; run < 2; ++run) {
+        const ProgramRun game = StorageYard("--headless --frames 60 " + DataDir());
+        ASSERT_EQ(game.exitCode, 0) << game.out;
+    }
     const ProgramRun all = StorageYard("analytics " + DataDir());
     ASSERT_EQ(all.exitCode, 0) << all.out;
-    EXPECT_EQ(CountOf(all.out, "\n"), 9u) << all.out;
+    EXPECT_EQ(CountOf(all.out, "\n"), 16u) << all.out;
     EXPECT_EQ(CountOf(all.out, "design       FirstAppLaunch"), 1u) << all.out;
     EXPECT_EQ(CountOf(all.out, "event        af_app_install2"), 1u) << all.out;
     EXPECT_EQ(CountOf(all.out, "design       AppLaunch = 1"), 1u) << all.out;
-    EXPECT_EQ(CountOf(all.out, "event        af_app_session"), 1u) << all.out;
+    EXPECT_EQ(CountOf(all.out, "design       AppLaunch = 2"), 1u) << all.out;
+    EXPECT_EQ(CountOf(all.out, "event        af_app_session"), 2u) << all.out;
 
     const ProgramRun tail = StorageYard("analytics --tail 2 " + DataDir());
     EXPECT_EQ(tail.exitCode, 0);
