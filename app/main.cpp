@@ -15,6 +15,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/headless_runner.h"
+#include "engine/prefs/sqlite_prefs_store.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 #include "toolkit/core/startup.h"
@@ -61,6 +62,7 @@ int RunHeadless(const app::Options& options) {
     const engine::RunStats stats = runner.Run(options.frames ? options.frames : kDefaultHeadlessFrames);
     world.Quit();
     engine::RenderSystem::SetRenderer(nullptr);
+    engine::Prefs::Save();
 
     nlohmann::json summary = {
         {"frames", stats.frames},
@@ -107,5 +109,6 @@ int main(int argc, char** argv) {
         }
         engine::DataFolder::Set(dir);
     }
+    engine::UseSqlitePrefs(engine::DataFolder::File(engine::SqlitePrefsStore::kFileName));
     return options.headless ? RunHeadless(options) : app::RunWindowed(options, &StartGame);
 }

@@ -15,6 +15,7 @@
 #include "engine/input/sdl_touch_source.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/gles_renderer.h"
 #include "engine/render/render_system.h"
 
@@ -69,6 +70,7 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
         const engine::RunStats stats = window->Run(world, options.frames);
         world.Quit();
         engine::RenderSystem::SetRenderer(nullptr);
+        engine::Prefs::Save();
         window->SetEventListener({});
 
         if (!options.screenshot.empty()) {
