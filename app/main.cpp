@@ -13,6 +13,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/headless_runner.h"
+#include "engine/prefs/sqlite_prefs_store.h"
 #include "engine/scene/world.h"
 #include "toolkit/core/startup.h"
 
@@ -45,6 +46,7 @@ int RunHeadless(const app::Options& options) {
     engine::HeadlessRunner runner(world);
     const engine::RunStats stats = runner.Run(options.frames ? options.frames : kDefaultHeadlessFrames);
     world.Quit();
+    engine::Prefs::Save();
 
     nlohmann::json summary = {
         {"frames", stats.frames},
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
         }
         engine::DataFolder::Set(dir);
     }
+    engine::UseSqlitePrefs(engine::DataFolder::File(engine::SqlitePrefsStore::kFileName));
     if (!options.headless) {
         // The windowed program arrives with the renderer; until then say so instead of pretending.
         std::fprintf(stderr, "storage-yard: this build has no window yet; run with --headless\n");
