@@ -9,8 +9,11 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "engine/core/random.h"
+#include "engine/data/assets.h"
+#include "engine/data/scene_loader.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/headless_runner.h"
+#include "engine/prefs/sqlite_prefs_store.h"
 #include "engine/scene/world.h"
 #include "toolkit/core/startup.h"
 
@@ -22,12 +25,28 @@ uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
+// Broken authored data stops the program with its errors already logged, instead of running on
+// half-loaded data.
+bool ReportDataFailures() {
+    const std::vector<std::string>& failed = engine::Assets::Failures();
+    if (failed.empty()) return false;
+    std::string names;
+    for (const std::string& name : failed)
+        names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "storage-yard: cannot start: broken data in %s under %s (errors above)\n",
+                 names.c_str(), engine::Assets::Folder().c_str());
+    return true;
+}
+
 int RunHeadless(const app::Options& options) {
     engine::World world;
+    world.SetSceneSource(engine::AssetSceneSource());
     DrovaneTools::RunStartup(world);
+    if (ReportDataFailures()) return 1;
     engine::HeadlessRunner runner(world);
     const engine::RunStats stats = runner.Run(options.frames ? options.frames : kDefaultHeadlessFrames);
     world.Quit();
+    engine::Prefs::Save();
 
     nlohmann::json summary = {
         {"frames", stats.frames},
@@ -74,6 +93,7 @@ int main(int argc, char** argv) {
         }
         engine::DataFolder::Set(dir);
     }
+    engine::UseSqlitePrefs(engine::DataFolder::File(engine::SqlitePrefsStore::kFileName));
     if (!options.headless) {
         // The windowed program arrives with the renderer; until then say so instead of pretending.
         std::fprintf(stderr, "storage-yard: this build has no window yet; run with --headless\n");

@@ -29,7 +29,20 @@ private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 
-// Resources loaded by name, cached: the same name gives the same asset until Clear.
+// Asset files in a folder: <folder>/<name>.json in the asset file form (engine/data/assets.h). A missing
+// file is no resource; a malformed one is logged with the file and field path and yields none.
+class FolderResourceSource final : public IResourceSource {
+public:
+    explicit FolderResourceSource(std::string folder) : folder_(std::move(folder)) {}
+    std::unique_ptr<Asset> Load(std::string_view name) override;
+    const std::string& folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+// Resources loaded by name, cached: the same name gives the same asset until Clear. Until a source is
+// set, resources come from the assets folder's resources/ (FolderResourceSource).
 class Resources {
 public:
     static void SetSource(std::shared_ptr<IResourceSource> source);
@@ -39,6 +52,7 @@ public:
     static T* Load(std::string_view name) {
         return dynamic_cast<T*>(Load(name));
     }
+    // Destroy hooks run, then every cached resource is freed.
     static void Clear();
 };
 

@@ -1,32 +1,18 @@
 #pragma once
 
-#include <cstdlib>
 #include <string>
 
 namespace engine {
 
-// Where the authored assets (scenes, templates, fonts) are read from: SY_ASSET_DIR when set, else
-// the folder the build was configured with. Tests and packaged builds may set it explicitly.
+// Where the authored assets (scenes, templates, data, fonts) are read from. Set by the program or a
+// test; otherwise SY_ASSETS_DIR (SY_ASSET_DIR is read too), else the source tree's assets folder the
+// build was configured with, else an "assets" folder beside or above the executable or the working
+// folder.
 class AssetFolder {
 public:
-    static std::string Path() {
-        if (!path_.empty()) return path_;
-        if (const char* env = std::getenv("SY_ASSET_DIR"); env && *env) return env;
-#ifdef SY_DEFAULT_ASSET_DIR
-        return SY_DEFAULT_ASSET_DIR;
-#else
-        return "assets";
-#endif
-    }
-    static void Set(std::string path) {
-        path_ = std::move(path);
-    }
-    static std::string File(const std::string& name) {
-        return Path() + "/" + name;
-    }
-
-private:
-    static inline std::string path_;
+    static std::string Path();
+    static void Set(std::string path);  // empty: found again as above
+    static std::string File(const std::string& relative) { return Path() + "/" + relative; }
 };
 
 }  // namespace engine

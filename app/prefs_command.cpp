@@ -1,0 +1,125 @@
+// storage-yard prefs: prints and edits the preferences store in the data folder.
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "engine/prefs/sqlite_prefs_store.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: storage-yard prefs list [--data-dir DIR]\n"
+    "       storage-yard prefs get KEY [--data-dir DIR]\n"
+    "       storage-yard prefs set KEY int|float|string VALUE [--data-dir DIR]\n"
+    "       storage-yard prefs delete KEY [--data-dir DIR]\n";
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "storage-yard prefs: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+const char* TypeName(const engine::IPrefsStore::Value& v) {
+    if (std::holds_alternative<int>(v)) return "int";
+    if (std::holds_alternative<float>(v)) return "float";
+    return "string";
+}
+
+std::string Text(const engine::IPrefsStore::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) {
+        char buffer[32];
+        // The shortest text that reads back as the same float.
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *f);
+        return ec == std::errc() ? std::string(buffer, end) : std::to_string(*f);
+    }
+    return std::get<std::string>(v);
+}
+
+bool ParseValue(const std::string& type, const std::string& text, engine::IPrefsStore::Value& out,
+                std::string& error) {
+    if (type == "int") {
+        int value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            error = "'" + text + "' is not a whole number in the int range";
+            return false;
+        }
+        out = value;
+        return true;
+    }
+    if (type == "float") {
+        errno = 0;
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE) {
+            error = "'" + text + "' is not a float";
+            return false;
+        }
+        out = value;
+        return true;
+    }
+    if (type == "string") {
+        out = text;
+        return true;
+    }
+    error = "unknown type '" + type + "' (int, float or string)";
+    return false;
+}
+
+int Run(const std::vector<std::string>& input) {
+    std::vector<std::string> args = input;
+    std::string error;
+    const std::string dir = app::TakeDataDir(args, error);
+    if (!error.empty()) return Usage(error);
+    if (args.empty()) return Usage("which action?");
+    const std::string& action = args[0];
+    const size_t expected = action == "list" ? 1 : action == "set" ? 4 : 2;
+    if (action != "list" && action != "get" && action != "set" && action != "delete")
+        return Usage("unknown action '" + action + "'");
+    if (args.size() != expected) return Usage("wrong number of arguments for '" + action + "'");
+
+    const std::string path = dir + "/" + engine::SqlitePrefsStore::kFileName;
+    auto store = engine::SqlitePrefsStore::Open(path, error);
+    if (!store) {
+        std::fprintf(stderr, "storage-yard prefs: %s\n", error.c_str());
+        return 1;
+    }
+    engine::IPrefsStore::Value value;
+    if (action == "list") {
+        for (const std::string& key : store->Keys())
+            if (store->Get(key, value))
+                std::printf("%s\t%s\t%s\n", key.c_str(), TypeName(value), Text(value).c_str());
+        return 0;
+    }
+    const std::string& key = args[1];
+    if (action == "get" || action == "delete") {
+        if (!store->Get(key, value)) {
+            std::fprintf(stderr, "storage-yard prefs: no key '%s' in %s\n", key.c_str(), path.c_str());
+            return 1;
+        }
+        if (action == "get")
+            std::printf("%s\n", Text(value).c_str());
+        else
+            store->DeleteKey(key);
+        return 0;
+    }
+    if (!ParseValue(args[2], args[3], value, error)) return Usage(error);
+    store->Set(key, value);
+    engine::IPrefsStore::Value stored;
+    if (!store->Get(key, stored) || stored != value) {
+        std::fprintf(stderr, "storage-yard prefs: '%s' was not written (see the error above)\n", key.c_str());
+        return 1;
+    }
+    store->Flush();
+    return 0;
+}
+
+}  // namespace
+
+SY_APP_COMMAND(prefs, "prefs",
+               "list, get, set or delete preferences (list|get KEY|set KEY TYPE VALUE|delete KEY)", Run);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/data/asset.h"
+#include "engine/data/reflection.h"
+
+namespace engine {
+
+class ObjectTemplate;
+
+// The authored data under the assets folder, loaded by name and kept until Clear:
+//   data/<name>.json       data assets      {"type": "Currency", "fields": {...}}
+//   templates/<name>.json  object templates
+//   scenes/<name>.json     scenes           (engine/data/scene_loader.h)
+//   resources/<name>.json  resources loaded by name (engine/data/resources.h)
+// Names may contain "/" for sub-folders. Loading reports malformed data with the file and the field
+// path in the log and yields null.
+class Assets {
+public:
+    // Set by SetFolder, else the program's assets folder (engine/platform/asset_folder.h).
+    static std::string Folder();
+    static void SetFolder(std::string folder);  // empty: back to the default
+
+    static Asset* Load(std::string_view name);
+    template <class T>
+    static T* Load(std::string_view name);
+    static ObjectTemplate* LoadTemplate(std::string_view name);
+    // Already loaded or added; never reads a file.
+    static Asset* Find(std::string_view name);
+    static ObjectTemplate* FindTemplate(std::string_view name);
+
+    // Makes an asset known under a name without a file (tests, generated data). Its enable hook runs.
+    static Asset* Add(std::string name, std::unique_ptr<Asset> asset);
+    static ObjectTemplate* AddTemplate(std::string name, const Json& data);
+    // Destroy hooks run, then every loaded asset and template is freed; Refs to them read null.
+    static void Clear();
+    // Names whose loading failed since the last Clear (resources as "resources/<name>"), for a program
+    // that stops on bad data.
+    static const std::vector<std::string>& Failures();
+
+    // An asset file's content: {"type": ..., "fields": {...}}. Null when malformed (errors in ctx).
+    static std::unique_ptr<Asset> FromJson(const Json& in, std::string_view name, ReadContext& ctx);
+    // Before-write hook, then the same form, enum values by name.
+    static Json ToJson(Asset& asset);
+    // Whether a name may be used as a path under the assets folder (no "..", no absolute paths).
+    static bool IsValidName(std::string_view name);
+};
+
+template <class T>
+T* Assets::Load(std::string_view name) {
+    return dynamic_cast<T*>(Load(name));
+}
+
+}  // namespace engine

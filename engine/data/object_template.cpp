@@ -1,0 +1,131 @@
+#include "engine/data/object_template.h"
+
+#include "engine/core/log.h"
+#include "engine/data/internal/hierarchy.h"
+
+namespace engine {
+
+std::unique_ptr<ObjectTemplate> ObjectTemplate::FromJson(std::string name, const Json& data,
+                                                         ReadContext& ctx) {
+    internal::TemplateStack stack{name};
+    std::vector<internal::CheckNode> roots(1);
+    internal::CheckObject(data, roots[0], ctx, stack, name);
+    ctx.ResolveDeferred(internal::CheckScope(roots, false));
+    if (!ctx.ok()) return nullptr;
+    auto tmpl = std::make_unique<ObjectTemplate>();
+    tmpl->SetName(std::move(name));
+    tmpl->data_ = data;
+    tmpl->file_ = ctx.file();
+    return tmpl;
+}
+
+SceneObject* ObjectTemplate::Build(World& world, Transform* parent, ReadContext& outer,
+                                   std::vector<std::string>& stack) const {
+    stack.push_back(GetName());
+    ReadContext ctx(file_);
+    SceneObject* root = internal::BuildObject(world, data_, parent, ctx, stack, GetName());
+    if (root) ctx.ResolveDeferred(internal::ObjectScope(*root));
+    stack.pop_back();
+    outer.AddErrors(ctx.errors());
+    return root;
+}
+
+SceneObject* ObjectTemplate::InstantiateAt(Transform* parent, const Vector3* position,
+                                           const Quaternion* rotation) const {
+    World& world = World::Current();
+    ReadContext ctx(file_);
+    internal::TemplateStack stack;
+    SceneObject* root = nullptr;
+    {
+        World::ConstructionScope scope(world);
+        root = Build(world, parent, ctx, stack);
+        if (root && position) root->transform()->SetPositionAndRotation(*position, *rotation);
+        if (!ctx.ok()) {
+            // Checked at load, so this is data that changed underneath (a nested template); the broken
+            // instance never comes alive.
+            internal::LogErrors(ctx);
+            if (root) {
+                root->SetActive(false);
+                world.Destroy(root);
+            }
+            root = nullptr;
+        }
+    }
+    return root;
+}
+
+SceneObject* ObjectTemplate::Instantiate(Transform* parent) const {
+    return InstantiateAt(parent, nullptr, nullptr);
+}
+
+SceneObject* ObjectTemplate::Instantiate(const Vector3& position, const Quaternion& rotation,
+                                         Transform* parent) const {
+    return InstantiateAt(parent, &position, &rotation);
+}
+
+// --- cloning live objects ------------------------------------------------------------------------
+
+namespace {
+
+struct ClonePair {
+    const Component* original;
+    Component* clone;
+    const TypeInfo* type;
+};
+
+SceneObject* CloneObject(World& world, const SceneObject& original, Transform* parent, CloneMap& map,
+                         std::vector<ClonePair>& pairs) {
+    SceneObject* clone = world.CreateObject(original.GetName(), parent);
+    clone->SetLayer(original.layer());
+    Transform* from = original.transform();
+    Transform* to = clone->transform();
+    to->SetLocalPosition(from->localPosition());
+    to->SetLocalRotation(from->localRotation());
+    to->SetLocalScale(from->localScale());
+    map.Add(&original, clone);
+    map.Add(from, to);
+    for (const auto& c : original.components()) {
+        if (c.get() == from || !c->IsAlive()) continue;
+        const TypeInfo* type = TypeRegistry::FindFor(*c);
+        Component* copy = type ? type->AddComponentTo(*clone) : nullptr;
+        if (!copy) {
+            Log::Warning("Cannot clone a component that is not a registered type on " + original.GetName(),
+                         &original);
+            continue;
+        }
+        copy->SetEnabled(c->enabled());
+        map.Add(c.get(), copy);
+        pairs.push_back({c.get(), copy, type});
+    }
+    for (Transform* child : from->children())
+        if (child->sceneObject()->IsAlive()) CloneObject(world, *child->sceneObject(), to, map, pairs);
+    clone->SetActive(original.activeSelf());
+    return clone;
+}
+
+SceneObject* CloneAt(const SceneObject& original, Transform* parent, const Vector3* position,
+                     const Quaternion* rotation) {
+    World& world = original.world();
+    World::ConstructionScope scope(world);
+    CloneMap map;
+    std::vector<ClonePair> pairs;
+    SceneObject* clone = CloneObject(world, original, parent, map, pairs);
+    // Fields are copied once every clone exists, so references inside the hierarchy can be remapped.
+    for (const ClonePair& p : pairs)
+        p.type->CopyFields(p.type->Cast(*p.original), p.type->Cast(*p.clone), map);
+    if (position) clone->transform()->SetPositionAndRotation(*position, *rotation);
+    return clone;
+}
+
+}  // namespace
+
+SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
+    return CloneAt(original, parent, nullptr, nullptr);
+}
+
+SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                         Transform* parent) {
+    return CloneAt(original, parent, &position, &rotation);
+}
+
+}  // namespace engine

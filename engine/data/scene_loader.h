@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/data/reflection.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+// Scenes described in JSON: {"objects": [object entries]} (docs/data-formats.md). Plug the assets
+// folder's scenes into a world with world.SetSceneSource(AssetSceneSource()); LoadScene("Yard") then
+// reads assets/scenes/Yard.json.
+SceneSource AssetSceneSource();
+
+// Builds the scene's objects into the world's active scene. On malformed data every error is logged
+// with the file and field path, nothing of the scene comes alive, and false is returned.
+bool BuildScene(World& world, const Json& data, const std::string& file);
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/prefs/prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Preferences in one SQLite file (WAL, synchronous=NORMAL): every write is its own transaction,
+// committed before the call returns, so it survives the process being killed; Flush checkpoints
+// the log into the main file with a full sync (going to the background, quitting).
+class SqlitePrefsStore final : public IPrefsStore {
+public:
+    // The file is created when missing. A file that cannot be read as a store is kept aside as
+    // "<path>.corrupt-<n>", an error naming both files is logged, and a fresh store starts. Null
+    // (with `error` set) only when no store can be opened at `path` at all.
+    static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string& error);
+    // The store file in the data folder.
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    bool Get(std::string_view key, Value& out) const override;
+    void Set(std::string_view key, const Value& value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
+    void Flush() override;
+
+    const std::string& path() const { return path_; }
+
+private:
+    SqlitePrefsStore() = default;
+    bool Prepare(std::string& error);
+    // Runs a write statement that has its parameters bound; logs a failure.
+    bool Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) const;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* keys_ = nullptr;
+};
+
+}  // namespace engine
+
+namespace engine {
+
+// Makes the SQLite store at `path` the process's preferences. When it cannot be opened, the error
+// is logged, preferences live in memory for this run, and false is returned.
+bool UseSqlitePrefs(const std::string& path);
+
+}  // namespace engine

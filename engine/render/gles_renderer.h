@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+// Draws frames with OpenGL ES 3.0: the same code on desktop Mesa and on phones. Needs a current
+// ES 3 context (the window makes one) for its whole life, from Create to destruction.
+class GlesRenderer final : public IRenderer {
+public:
+    // Null with `error` saying why when the context lacks what the renderer needs.
+    static std::unique_ptr<GlesRenderer> Create(std::string& error);
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    const char* name() const override { return "gles3"; }
+    void Render(const RenderFrame& frame) override;
+    // With capturing on, every frame is read back right after it is drawn (before the swap, when
+    // the pixels still exist), so Capture returns the last frame. Costs a read-back a frame.
+    void SetCaptureFrames(bool capture) { captureFrames_ = capture; }
+    bool Capture(CapturedImage& out) override;
+
+    // GL_RENDERER and GL_VERSION, for the log.
+    std::string description() const;
+
+    struct Impl;
+
+private:
+    GlesRenderer();
+    std::unique_ptr<Impl> impl_;
+    bool captureFrames_ = false;
+};
+
+}  // namespace engine

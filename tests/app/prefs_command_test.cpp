@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the real program with stderr folded into the output.
+Result RunProgram(const std::string& args) {
+    const char* binaryDir = std::getenv("SY_BINARY_DIR");
+    const std::string program = std::string(binaryDir ? binaryDir : ".") + "/app/storage-yard";
+    Result result;
+    FILE* pipe = popen((program + " " + args + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 512> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class PrefsCommand : public ::testing::Test {
+protected:
+    Result Prefs(const std::string& args) {
+        return RunProgram("prefs " + args + " --data-dir '" + dir.path() + "/prefs'");
+    }
+    sy_test::TempDir dir;
+};
+
+TEST_F(PrefsCommand, SetGetListAndDeleteThroughTheStoreFile) {
+    EXPECT_EQ(Prefs("set level int 5").code, 0);
+    const Result got = Prefs("get level");
+    EXPECT_EQ(got.code, 0);
+    EXPECT_EQ(got.out, "5\n");
+
+    EXPECT_EQ(Prefs("set extraLuckyProbability float 0.1").code, 0);
+    EXPECT_EQ(Prefs("set name string 'two words'").code, 0);
+    const Result list = Prefs("list");
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "extraLuckyProbability\tfloat\t0.1\nlevel\tint\t5\nname\tstring\ttwo words\n");
+
+    EXPECT_EQ(Prefs("delete level").code, 0);
+    const Result gone = Prefs("get level");
+    EXPECT_EQ(gone.code, 1);
+    EXPECT_NE(gone.out.find("no key 'level'"), std::string::npos) << gone.out;
+}
+
+TEST_F(PrefsCommand, BadArgumentsAreRefusedWithoutTouchingTheStore) {
+    ASSERT_EQ(Prefs("set level int 5").code, 0);
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"set level int five", "'five' is not a whole number"},
+        {"set level int 99999999999", "not a whole number in the int range"},
+        {"set level float 1.5x", "'1.5x' is not a float"},
+        {"set level bool true", "unknown type 'bool'"},
+        {"set level int", "wrong number of arguments"},
+        {"get", "wrong number of arguments"},
+        {"frobnicate", "unknown action 'frobnicate'"},
+        {"", "which action?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = Prefs(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(Prefs("get level").out, "5\n");
+}
+
+}  // namespace

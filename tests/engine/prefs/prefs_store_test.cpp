@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/sqlite_prefs_store.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::IPrefsStore;
+using engine::LogCapture;
+using engine::LogType;
+using engine::SqlitePrefsStore;
+using Value = IPrefsStore::Value;
+
+std::unique_ptr<SqlitePrefsStore> OpenOrFail(const std::string& path) {
+    std::string error;
+    auto store = SqlitePrefsStore::Open(path, error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
+// The same behaviour from the in-memory store that tests use and the file store the game uses.
+struct StoreCase {
+    const char* name;
+    std::function<std::shared_ptr<IPrefsStore>(const sy_test::TempDir&)> make;
+};
+
+class PrefsStoreTest : public ::testing::TestWithParam<StoreCase> {
+protected:
+    sy_test::TempDir dir;
+};
+
+TEST_P(PrefsStoreTest, KeepsEachTypeUnderItsKeyWithTestsAndDeletion) {
+    auto store = GetParam().make(dir);
+    ASSERT_NE(store, nullptr);
+    const std::pair<std::string, Value> entries[] = {
+        {"level", 5},
+        {"min", std::numeric_limits<int>::min()},
+        {"extraLuckyProbability", 0.1f},
+        {"tiny", 1.0e-38f},
+        {"name", std::string("Ann's \"yard\"")},
+        {"'; DROP TABLE prefs; --", std::string("still a key")},
+        {"", std::string("empty key")},
+        {"unicode ✓", std::string("ünïcode\nline")},
+        {"blank", std::string()},
+    };
+    for (const auto& [key, value] : entries)
+        store->Set(key, value);
+    for (const auto& [key, value] : entries) {
+        SCOPED_TRACE(key);
+        Value read;
+        ASSERT_TRUE(store->Get(key, read));
+        EXPECT_EQ(read, value);
+        EXPECT_TRUE(store->HasKey(key));
+    }
+    EXPECT_EQ(store->Keys().size(), std::size(entries));
+
+    store->Set("level", std::string("five"));  // a key holds one value of whichever type was written last
+    Value read;
+    ASSERT_TRUE(store->Get("level", read));
+    EXPECT_EQ(read, Value(std::string("five")));
+
+    store->DeleteKey("level");
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasKey("level"));
+    EXPECT_FALSE(store->Get("level", read));
+    EXPECT_TRUE(store->HasKey("name"));
+    store->DeleteAll();
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_FALSE(store->HasKey("name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PrefsStoreTest,
+    ::testing::Values(StoreCase{"Memory",
+                                [](const sy_test::TempDir&) {
+                                    return std::make_shared<engine::MemoryPrefsStore>();
+                                }},
+                      StoreCase{"Sqlite",
+                                [](const sy_test::TempDir& d) -> std::shared_ptr<IPrefsStore> {
+                                    return OpenOrFail(d.File("prefs.sqlite"));
+                                }}),
+    [](const ::testing::TestParamInfo<StoreCase>& p) { return std::string(p.param.name); });
+
+TEST(SqlitePrefsStore, ValuesSurviveReopeningAndFlushLeavesNoLog) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    {
+        auto store = OpenOrFail(path);
+        store->Set("level", 3);
+        store->Set("money", 12.75f);
+        store->Flush();
+        EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u)
+            << "the checkpoint moved everything into the file";
+        store->Set("after", std::string("flush"));
+    }
+    auto reopened = OpenOrFail(path);
+    Value v;
+    ASSERT_TRUE(reopened->Get("level", v));
+    EXPECT_EQ(v, Value(3));
+    ASSERT_TRUE(reopened->Get("money", v));
+    EXPECT_EQ(v, Value(12.75f));
+    ASSERT_TRUE(reopened->Get("after", v));
+    EXPECT_EQ(v, Value(std::string("flush")));
+}
+
+TEST(SqlitePrefsStore, ACorruptFileIsKeptAsideAndAFreshStoreStarts) {
+    sy_test::TempDir dir;
+    const std::string garbage = "this is not a database, just some bytes\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> spoil;
+    };
+    const Case cases[] = {
+        {"text", [&](const std::string& p) { dir.Write(std::filesystem::path(p).filename(), garbage); }},
+        {"damaged pages",
+         [&](const std::string& p) {
+             {
+                 auto store = OpenOrFail(p);
+                 for (int i = 0; i < 400; ++i)
+                     store->Set("key" + std::to_string(i), std::string(100, 'x'));
+                 store->Flush();
+             }
+             std::string bytes = dir.Read(std::filesystem::path(p).filename());
+             for (size_t i = 4096; i < bytes.size(); i += 7)
+                 bytes[i] = static_cast<char>(0xA5);
+             dir.Write(std::filesystem::path(p).filename(), bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(std::string(c.name) + ".sqlite");
+        c.spoil(path);
+        const std::string before = dir.Read(std::filesystem::path(path).filename());
+        LogCapture log;
+        auto store = OpenOrFail(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->Keys().empty());
+        store->Set("fresh", 1);
+        const std::string aside = path + ".corrupt-1";
+        ASSERT_TRUE(std::filesystem::exists(aside));
+        EXPECT_EQ(dir.Read(std::filesystem::path(aside).filename()), before) << "kept byte for byte";
+        const auto errors = log.Messages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(path), std::string::npos);
+        EXPECT_NE(errors[0].find(aside), std::string::npos);
+    }
+}
+
+TEST(SqlitePrefsStore, AStoreThatCannotBeOpenedFallsBackToMemoryWithAnError) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("missing-folder/prefs.sqlite");
+    std::string error;
+    EXPECT_EQ(SqlitePrefsStore::Open(path, error), nullptr);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+
+    LogCapture log;
+    EXPECT_FALSE(engine::UseSqlitePrefs(path));
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    engine::Prefs::SetInt("level", 2);
+    EXPECT_EQ(engine::Prefs::GetInt("level"), 2);
+    engine::Prefs::SetStore(nullptr);
+}
+
+TEST(Prefs, AValueOfAnotherTypeReadsAsTheDefault) {
+    engine::Prefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
+    engine::Prefs::SetInt("level", 4);
+    engine::Prefs::SetFloat("ratio", 0.5f);
+    EXPECT_EQ(engine::Prefs::GetInt("level", 1), 4);
+    EXPECT_EQ(engine::Prefs::GetFloat("level", 2.5f), 2.5f);
+    EXPECT_EQ(engine::Prefs::GetInt("ratio", 9), 9);
+    EXPECT_EQ(engine::Prefs::GetString("level", "x"), "x");
+    EXPECT_EQ(engine::Prefs::GetInt("absent", 7), 7);
+    engine::Prefs::SetStore(nullptr);
+}
+
+// A child process writes in a loop and reports each write that returned; it is killed at a random
+// moment. Every reported write must be in the reopened store.
+void KillMidWrites(const std::string& path, std::mt19937& rng, int& last) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        std::string error;
+        auto store = SqlitePrefsStore::Open(path, error);
+        if (!store) _exit(3);
+        for (int i = 0;; ++i) {
+            store->Set("counter", i);
+            store->Set("key" + std::to_string(i % 50), std::string(64, static_cast<char>('a' + i % 26)));
+            if (write(report[1], &i, sizeof i) != sizeof i) _exit(4);
+        }
+    }
+    close(report[1]);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << status;
+    int value = 0;
+    last = -1;
+    while (read(report[0], &value, sizeof value) == sizeof value)
+        last = value;
+    close(report[0]);
+
+    auto store = OpenOrFail(path);
+    ASSERT_NE(store, nullptr);
+    Value counter;
+    if (last < 0) return;  // killed before the first write returned
+    ASSERT_TRUE(store->Get("counter", counter));
+    // The write after the last report may also have landed.
+    EXPECT_GE(std::get<int>(counter), last);
+    EXPECT_LE(std::get<int>(counter), last + 1);
+    for (int k = 0; k <= std::min(last, 49); ++k)
+        EXPECT_TRUE(store->HasKey("key" + std::to_string(k)));
+    store->DeleteAll();
+}
+
+TEST(SqlitePrefsStore, CommittedWritesSurviveTheProcessBeingKilled) {
+    sy_test::TempDir dir;
+    std::mt19937 rng(20261223);
+    const char* longRun = std::getenv("SY_LONG_DURABILITY");
+    const int iterations = longRun && *longRun ? 200 : 4;
+    int writesSeen = 0;
+    for (int i = 0; i < iterations; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        int last = -1;
+        KillMidWrites(dir.File("prefs.sqlite"), rng, last);
+        if (HasFatalFailure()) return;
+        writesSeen += last + 1;
+    }
+    EXPECT_GT(writesSeen, 0) << "the child was always killed before its first write";
+}
+
+}  // namespace

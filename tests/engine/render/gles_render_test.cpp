@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/platform/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gles_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 240;
+
+// A hidden window with the offscreen (EGL) driver, or an X display when one is there.
+class GlesRenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Screen::Reset();
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.hidden = true;
+        std::string error;
+        window_ = Window::Open(settings, error);
+        if (!window_ && std::getenv("DISPLAY")) {
+            std::string second;
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            window_ = Window::Open(settings, second);
+            if (!window_) error += "; with X: " + second;
+        }
+        if (!window_)
+            GTEST_SKIP() << "no GL display: neither the offscreen EGL driver nor X started: " << error;
+        renderer_ = GlesRenderer::Create(error);
+        ASSERT_TRUE(renderer_) << error;
+        renderer_->SetCaptureFrames(true);
+    }
+    void TearDown() override {
+        RenderSystem::SetRenderer(nullptr);
+        renderer_.reset();
+        window_.reset();
+        Screen::Reset();
+    }
+
+    CapturedImage Capture() {
+        CapturedImage image;
+        EXPECT_TRUE(renderer_->Capture(image));
+        EXPECT_EQ(image.width, kWidth);
+        EXPECT_EQ(image.height, kHeight);
+        return image;
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlesRenderer> renderer_;
+};
+
+void ExpectColor(const CapturedImage& image, int x, int yFromTop, RGBA8 want, int tolerance = 6) {
+    const RGBA8 got = image.At(x, yFromTop);
+    EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << yFromTop;
+    EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << yFromTop;
+    EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << yFromTop;
+}
+
+SpriteVertex ShapeVertex(ShapeKind shape, Color color, float hw, float hh) {
+    SpriteVertex v;
+    v.color = color.ToRGBA8();
+    v.params[0] = hw;
+    v.params[1] = hh;
+    v.params[3] = 4.0f;
+    v.extra[0] = float(static_cast<int>(shape));
+    return v;
+}
+
+// Quad in overlay pixels centred at (cx, cy), bottom-left origin.
+void AddShape(SpriteList& list, SpriteVertex v, float cx, float cy) {
+    const float hw = v.params[0], hh = v.params[1];
+    SpriteVertex c[4] = {v, v, v, v};
+    const float sx[4] = {-1, -1, 1, 1}, sy[4] = {-1, 1, 1, -1};
+    for (int i = 0; i < 4; ++i) {
+        c[i].position = {cx + sx[i] * hw, cy + sy[i] * hh, 0};
+        c[i].local = {sx[i] * hw, sy[i] * hh};
+        c[i].uv = {0.5f, 0.5f};
+    }
+    list.AddQuad(nullptr, c);
+}
+
+TEST_F(GlesRenderTest, DrawsOpaqueThenTransparentThenOverlay) {
+    auto box = Mesh::Box();
+    Material red("Red", Color(1, 0, 0, 1), ShaderKind::Unlit);
+    Material glass("Glass", Color(0, 0, 1, 0.5f), ShaderKind::Unlit);
+    glass.transparent = true;
+
+    RenderFrame frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    CameraView view;
+    view.width = kWidth;
+    view.height = kHeight;
+    view.background = Color(0, 1, 0, 1);
+    view.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -5}).inverse();
+    view.projection = Matrix4x4::Perspective(60.0f, float(kWidth) / float(kHeight), 0.3f, 100.0f);
+    // A red box in the middle, the left half behind a blue half-transparent pane.
+    MeshDraw opaque{box.get(), 0, &red, nullptr, Matrix4x4::identity, red.color(), 5.0f};
+    MeshDraw pane{box.get(),
+                  0,
+                  &glass,
+                  nullptr,
+                  Matrix4x4::TRS({-1.0f, 0, -1.0f}, Quaternion::identity, {2.0f, 4.0f, 0.1f}),
+                  glass.color(),
+                  4.0f};
+    view.opaque.push_back(opaque);
+    view.transparent.push_back(pane);
+    frame.views.push_back(view);
+
+    SpriteList overlay;
+    AddShape(overlay, ShapeVertex(ShapeKind::RoundedRect, Color::white, 20, 10), 30, 220);   // top-left
+    AddShape(overlay, ShapeVertex(ShapeKind::Ellipse, Color(1, 1, 0, 1), 15, 15), 130, 20);  // bottom-right
+    AddShape(overlay, ShapeVertex(ShapeKind::Ring, Color::black, 15, 15), 130, 60);
+    frame.overlay = &overlay;
+
+    renderer_->Render(frame);
+    const CapturedImage image = Capture();
+
+    ExpectColor(image, 150, 120, {0, 255, 0, 255});      // background
+    ExpectColor(image, 100, 120, {255, 0, 0, 255});      // right half of the box: red
+    ExpectColor(image, 70, 120, {128, 0, 127, 255}, 8);  // behind the pane: red and blue mixed
+    ExpectColor(image, 30, 20, {255, 255, 255, 255});    // the rounded rect at the top-left
+    ExpectColor(image, 130, 220, {255, 255, 0, 255});    // ellipse centre
+    ExpectColor(image, 110, 200, {0, 255, 0, 255});      // outside the ellipse's corner
+    ExpectColor(image, 130, 180, {0, 255, 0, 255});      // the ring's hole
+    ExpectColor(image, 117, 180, {0, 0, 0, 255}, 40);    // the ring's line
+    // The ellipse edge is antialiased: its rim has blended pixels, not only yellow and green.
+    int blended = 0;
+    for (int y = 203; y <= 237; ++y)
+        for (int x = 113; x <= 147; ++x) {
+            const RGBA8 c = image.At(x, y);
+            blended += c.r > 30 && c.r < 225;
+        }
+    EXPECT_GT(blended, 20);
+    if (const char* out = std::getenv("SY_RENDER_TEST_PNG")) {
+        std::string error;
+        EXPECT_TRUE(WritePng(out, image, error)) << error;
+    }
+}
+
+TEST_F(GlesRenderTest, SceneThroughCameraLitMeshesAndBlobShadow) {
+    World world;
+    RenderSystem::SetRenderer(renderer_.get());
+    RenderSettings::Reset();
+
+    SceneObject* camObject = world.CreateObject("Camera");
+    camObject->transform()->SetPosition({0, 6, -6});
+    camObject->transform()->LookAt({0, 0, 0});
+    auto* camera = camObject->AddComponent<Camera>();
+    camera->backgroundColor = Color(0, 0, 0, 1);
+
+    SceneObject* sun = world.CreateObject("Sun");
+    sun->transform()->SetEulerAngles({90, 0, 0});  // straight down
+    auto* light = sun->AddComponent<Light>();
+    light->color = Color::white;
+    light->intensity = 0.5f;
+
+    Material groundMat("Ground", Color(0.5f, 0.5f, 0.5f, 1));
+    SceneObject* ground = CreatePrimitive(PrimitiveType::Plane, "Ground");
+    ground->GetComponent<MeshRenderer>()->SetSharedMaterial(&groundMat);
+
+    Material shared("Crate", Color(1, 1, 1, 1));
+    SceneObject* crate = CreatePrimitive(PrimitiveType::Cube, "Crate");
+    crate->transform()->SetPosition({2, 0.5f, 0});
+    auto* crateRenderer = crate->GetComponent<MeshRenderer>();
+    crateRenderer->SetSharedMaterial(&shared);
+    crateRenderer->material()->SetMainColor(Color(0, 0, 1, 1));  // its own copy turns blue
+
+    SceneObject* ball = world.CreateObject("Shadow caster");
+    ball->transform()->SetPosition({-2, 0, 0});
+    auto* shadow = ball->AddComponent<BlobShadow>();
+    shadow->radius = 0.8f;
+    shadow->strength = 0.8f;
+
+    world.Tick(1.0f / 60.0f);
+    const CapturedImage image = Capture();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(shared.color(), Color::white);
+
+    auto at = [&](Vector3 p) {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        return image.At(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+    };
+    // The crate's lit top: blue times (ambient from the sky + the light from above).
+    const RGBA8 top = at({2, 1.0f, 0});
+    EXPECT_LT(top.r, 30);
+    EXPECT_GT(top.b, 200);
+    // Ground is grey; under the blob shadow it is darker.
+    const RGBA8 open = at({0, 0, 2});
+    const RGBA8 shaded = at({-2, 0, 0});
+    EXPECT_NEAR(open.r, open.g, 12);
+    EXPECT_GT(open.r, 100);
+    EXPECT_LT(shaded.r, open.r * 0.5);
+    // Outside the view (above the horizon here) the camera's background shows.
+    const RGBA8 sky = image.At(kWidth / 2, 0);
+    EXPECT_LT(sky.r + sky.g + sky.b, 10);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+#include "support/temp_dir.h"
+#include "toolkit/sdk/services/analytics_journal.h"
+#include "toolkit/sdk/services/journal_sdks.h"
+
+namespace AnalyticsTests {
+
+using namespace Drovane::Services;
+namespace fs = std::filesystem;
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Clock::Install(&clock); }
+    void TearDown() override { engine::Clock::Install(nullptr); }
+    std::string FileText() const { return temp.Read(AnalyticsJournal::kFileName); }
+    void AppendRaw(const std::string& text) const {
+        std::ofstream(path, std::ios::binary | std::ios::app) << text;
+    }
+
+    sy_test::TempDir temp;
+    fs::path dir = temp.path();
+    std::string path = temp.File(AnalyticsJournal::kFileName);
+    engine::ManualClock clock{1'767'225'600'000};  // 2026-01-01T00:00:00Z
+};
+
+TEST_F(JournalTest, EverySdkCallBecomesOneLineWithTimeSdkAndKind) {
+    auto journal = std::make_shared<AnalyticsJournal>(path);
+    JournalGameAnalyticsSdk gameAnalytics(journal);
+    JournalAttributionSdk attribution(journal);
+    JournalSocialSdk social(journal);
+    gameAnalytics.Initialize();
+    gameAnalytics.AddProgressionEvent(
+        {.status = ProgressionStatus::Complete, .level = "Level_0001", .step = "Part_0002", .score = 7});
+    clock.AdvanceSeconds(1.5);
+    gameAnalytics.AddDesignEvent({.id = "Time:Level_0001", .value = 1.1f});
+    gameAnalytics.AddAdEvent(
+        {.action = AdAction::Show, .adType = AdType::Banner, .sdkName = "default", .placement = "default"});
+    attribution.Init("secret-key", "", nullptr);
+    attribution.Start();
+    attribution.SendEvent("af_app_session", {{"af_session", ""}});
+    social.Init([] {});
+    social.ActivateApp();
+
+    EXPECT_EQ(FileText(),
+              R"({"time":"2026-01-01T00:00:00.000Z","sdk":"game-analytics","kind":"init"}
+{"time":"2026-01-01T00:00:00.000Z","sdk":"game-analytics","kind":"progression","status":"complete","levels":["Level_0001","Part_0002"],"score":7}
+{"time":"2026-01-01T00:00:01.500Z","sdk":"game-analytics","kind":"design","id":"Time:Level_0001","value":1.1}
+{"time":"2026-01-01T00:00:01.500Z","sdk":"game-analytics","kind":"ad","action":"show","adType":"banner","sdkName":"default","placement":"default"}
+{"time":"2026-01-01T00:00:01.500Z","sdk":"attribution","kind":"init","hasKey":true,"appId":""}
+{"time":"2026-01-01T00:00:01.500Z","sdk":"attribution","kind":"start"}
+{"time":"2026-01-01T00:00:01.500Z","sdk":"attribution","kind":"event","name":"af_app_session","params":{"af_session":""}}
+{"time":"2026-01-01T00:00:01.500Z","sdk":"social","kind":"init"}
+{"time":"2026-01-01T00:00:01.500Z","sdk":"social","kind":"activate"}
+)");
+    EXPECT_TRUE(social.IsInitialized());
+    const AnalyticsJournal::Contents read = AnalyticsJournal::Read(path);
+    EXPECT_TRUE(read.warnings.empty());
+    EXPECT_EQ(read.records.size(), 9u);
+}
+
+TEST_F(JournalTest, ATornLastLineIsSkippedWhenReadAndTheNextRunStartsAFreshLine) {
+    {
+        AnalyticsJournal journal(path);
+        journal.Append("game-analytics", "init");
+        journal.Append("game-analytics", "design", {{"id", "AppLaunch"}, {"value", 1.0}});
+    }
+    AppendRaw(R"({"time":"2026-01-01T00:00:00.000Z","sdk":"attri)");  // the process died mid-line
+
+    AnalyticsJournal::Contents read = AnalyticsJournal::Read(path);
+    EXPECT_EQ(read.records.size(), 2u);
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_NE(read.warnings[0].find("line 3 is incomplete"), std::string::npos) << read.warnings[0];
+
+    engine::LogCapture log;
+    {
+        AnalyticsJournal journal(path);
+        EXPECT_TRUE(journal.Append("social", "activate"));
+    }
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1u) << "the fragment is reported when the journal reopens";
+    read = AnalyticsJournal::Read(path);
+    ASSERT_EQ(read.records.size(), 3u) << FileText();
+    EXPECT_EQ(read.records[2]["kind"], "activate");
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_NE(read.warnings[0].find("line 3 is not an analytics record"), std::string::npos)
+        << read.warnings[0];
+}
+
+TEST_F(JournalTest, BadLinesAreNamedByNumberAndTheRestIsRead) {
+    AppendRaw(R"({"time":"t","sdk":"social","kind":"init"})"
+              "\n"
+              "\n"  // blank lines are not worth a warning
+              "not json\n"
+              R"([1,2])"
+              "\n"
+              R"({"time":"t","sdk":"social"})"
+              "\n"
+              R"({"time":"t","sdk":"social","kind":"activate"})"
+              "\n");
+    const AnalyticsJournal::Contents read = AnalyticsJournal::Read(path);
+    EXPECT_TRUE(read.exists);
+    EXPECT_EQ(read.records.size(), 2u);
+    ASSERT_EQ(read.warnings.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NE(read.warnings[i].find(": line " + std::to_string(i + 3) + " "), std::string::npos)
+            << read.warnings[i];
+
+    EXPECT_FALSE(AnalyticsJournal::Read((dir / "absent.jsonl").string()).exists);
+}
+
+TEST_F(JournalTest, ByDefaultTheJournalFollowsTheDataFolder) {
+    const std::string previous = engine::DataFolder::Path();
+    engine::DataFolder::Set(dir.string());
+    AnalyticsJournal journal;
+    EXPECT_TRUE(journal.Append("social", "init"));
+    engine::DataFolder::Set((dir / "second").string());
+    fs::create_directories(dir / "second");
+    EXPECT_TRUE(journal.Append("social", "activate"));
+    engine::DataFolder::Set(previous);
+    EXPECT_EQ(AnalyticsJournal::Read(path).records.size(), 1u);
+    EXPECT_EQ(AnalyticsJournal::Read((dir / "second" / AnalyticsJournal::kFileName).string()).records.size(),
+              1u);
+}
+
+TEST_F(JournalTest, AJournalThatCannotBeOpenedSaysSoAndReportsFailure) {
+    engine::LogCapture log;
+    AnalyticsJournal journal((dir / "missing-folder" / "analytics.jsonl").string());
+    EXPECT_FALSE(journal.Append("social", "init"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains("missing-folder"));
+}
+
+TEST_F(JournalTest, DescribeGivesOneReadableRow) {
+    const struct {
+        const char* record;
+        const char* row;
+    } cases[] = {
+        {R"({"time":"T","sdk":"game-analytics","kind":"progression","status":"start","levels":["Level_0001","Part_0002"],"score":3})",
+         "T                         game-analytics  progression  start Level_0001 / Part_0002 score 3"},
+        {R"({"time":"T","sdk":"game-analytics","kind":"design","id":"AppLaunch","value":2.0})",
+         "T                         game-analytics  design       AppLaunch = 2"},
+        {R"({"time":"T","sdk":"game-analytics","kind":"design","id":"Time:Level_0001","value":1.25})",
+         "T                         game-analytics  design       Time:Level_0001 = 1.25"},
+        {R"({"time":"T","sdk":"game-analytics","kind":"ad","action":"show","adType":"banner","sdkName":"default","placement":"default"})",
+         "T                         game-analytics  ad           show banner sdkName=default "
+         "placement=default"},
+        {R"({"time":"T","sdk":"attribution","kind":"event","name":"af_ads_watched","params":{"af_placement":"BANNER"}})",
+         "T                         attribution     event        af_ads_watched af_placement=\"BANNER\""},
+        {R"({"time":"T","sdk":"attribution","kind":"init","hasKey":false,"appId":""})",
+         "T                         attribution     init         no key"},
+        {R"({"time":"T","sdk":"social","kind":"activate","extra":1})",
+         "T                         social          activate     {\"extra\":1}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnalyticsJournal::Describe(JournalRecord::parse(c.record)), c.row);
+}
+
+}  // namespace AnalyticsTests

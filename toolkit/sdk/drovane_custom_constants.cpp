@@ -1,0 +1,3 @@
+#include "toolkit/sdk/drovane_custom_constants.h"
+
+SY_REGISTER_TYPE(Drovane::DrovaneCustomConstants);

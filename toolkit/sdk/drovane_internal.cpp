@@ -1,0 +1,75 @@
+#include "toolkit/sdk/drovane_internal.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/ref.h"
+#include "engine/data/resources.h"
+#include "engine/scene/world.h"
+#include "toolkit/sdk/drovane_custom_constants.h"
+#include "toolkit/sdk/game_infos.h"
+#include "toolkit/sdk/internal/analytics/analytics_manager.h"
+
+namespace {
+
+struct Holder {
+    std::unique_ptr<Drovane::Internal::Analytics::AnalyticsManager> analytics;
+    engine::Ref<Drovane::GameInfos> configurationObject;
+    engine::Ref<Drovane::DrovaneCustomConstants> loadedConstants;
+    std::unique_ptr<Drovane::DrovaneCustomConstants> defaultConstants;
+};
+
+std::unique_ptr<Holder>& Current() {
+    static std::unique_ptr<Holder> holder;
+    return holder;
+}
+
+// The resource as T; a resource of another type is reported and counts as absent.
+template <class T>
+T* LoadAs(const char* name, const char* expected) {
+    engine::Asset* asset = engine::Resources::Load(name);
+    if (!asset) return nullptr;
+    if (T* typed = dynamic_cast<T*>(asset)) return typed;
+    engine::Log::Error(std::string("The resource \"") + name + "\" is not a " + expected + "; it is ignored");
+    return nullptr;
+}
+
+Holder& Get() {
+    std::unique_ptr<Holder>& holder = Current();
+    if (holder) return *holder;
+    holder = std::make_unique<Holder>();
+    holder->analytics = std::make_unique<Drovane::Internal::Analytics::AnalyticsManager>();
+    // The internal advertisement manager is created here, between analytics and the configuration,
+    // once the ad managers exist.
+    holder->configurationObject =
+        LoadAs<Drovane::GameInfos>(DrovaneInternal::kConfigurationResource, "GameInfos");
+    holder->loadedConstants = LoadAs<Drovane::DrovaneCustomConstants>(DrovaneInternal::kConstantsResource,
+                                                                      "DrovaneCustomConstants");
+    if (!holder->loadedConstants)
+        holder->defaultConstants = std::make_unique<Drovane::DrovaneCustomConstants>();
+    return *holder;
+}
+
+// Each World is one run of the game: its SDK state starts fresh.
+[[maybe_unused]] const bool registered =
+    (engine::internal::AddWorldResetHook([] { Current().reset(); }), true);
+
+}  // namespace
+
+Drovane::Internal::Analytics::AnalyticsManager& DrovaneInternal::Analytics() {
+    return *Get().analytics;
+}
+
+Drovane::GameInfos* DrovaneInternal::ConfigurationObject() {
+    return Get().configurationObject.Get();
+}
+
+Drovane::DrovaneCustomConstants& DrovaneInternal::ConfigurationConstants() {
+    Holder& holder = Get();
+    if (Drovane::DrovaneCustomConstants* loaded = holder.loadedConstants.Get()) return *loaded;
+    // The loaded asset can be freed with the resources cache; the defaults stand in from then on.
+    if (!holder.defaultConstants)
+        holder.defaultConstants = std::make_unique<Drovane::DrovaneCustomConstants>();
+    return *holder.defaultConstants;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/sdk/services/analytics_calls.h"
+
+namespace Drovane::Services {
+
+// The append-only file every outside-SDK call is written to, one JSON object a line:
+//   {"time":"2026-01-01T10:00:00.000Z","sdk":"game-analytics","kind":"design","id":"AppLaunch","value":1}
+//
+// Each line goes to the file in one write(2) on a descriptor opened with O_APPEND and is then
+// fdatasync'ed, so once Append returns the line survives the process being killed and a power loss.
+// Calls are a handful a minute, so the sync per line costs nothing that matters. A line that could
+// not be written whole is cut off again; a torn line left by a crash is skipped by Read.
+class AnalyticsJournal {
+public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    // An empty path means the data folder's analytics.jsonl, looked up at each append so the journal
+    // follows the data folder the program sets at start-up.
+    explicit AnalyticsJournal(std::string path = {});
+    ~AnalyticsJournal();
+    AnalyticsJournal(const AnalyticsJournal&) = delete;
+    AnalyticsJournal& operator=(const AnalyticsJournal&) = delete;
+
+    // Writes {"time": now (UTC, from engine::Clock), "sdk", "kind", fields...} and syncs it. False,
+    // with an error logged, when the line did not reach the file.
+    bool Append(std::string_view sdk, std::string_view kind,
+                const JournalRecord& fields = JournalRecord::object());
+    bool Sync();
+    // Lets the file go; the next Append opens it again.
+    void Close();
+    std::string Path() const;
+
+    struct Contents {
+        bool exists = false;
+        std::vector<JournalRecord> records;
+        // Lines that were skipped, each naming the file and the line number.
+        std::vector<std::string> warnings;
+        // Set when the file exists but cannot be read.
+        std::string error;
+    };
+    // Skips, with a warning, a torn last line left by a crash and any line that is not a record.
+    static Contents Read(const std::string& path);
+    // One record as a line for people: time, SDK, kind, then the call's own fields.
+    static std::string Describe(const JournalRecord& record);
+
+private:
+    bool EnsureOpen();
+
+    std::string path_;
+    std::string openPath_;
+    int fd_ = -1;
+};
+
+}  // namespace Drovane::Services

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Drovane::Services {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+enum class AdAction { Show };
+enum class AdType { Interstitial, RewardedVideo, Banner };
+
+struct ProgressionEvent {
+    ProgressionStatus status = ProgressionStatus::Start;
+    std::string level;
+    std::optional<std::string> step;  // the second progression level, when the level has parts
+    std::optional<int> score;
+};
+
+struct DesignEvent {
+    std::string id;
+    std::optional<float> value;
+};
+
+struct AdEvent {
+    AdAction action = AdAction::Show;
+    AdType adType = AdType::Interstitial;
+    std::string sdkName;
+    std::string placement;
+};
+
+// The game-analytics service: progression, design and ad events.
+class IGameAnalyticsSdk {
+public:
+    virtual ~IGameAnalyticsSdk() = default;
+    virtual void Initialize() = 0;
+    virtual void AddProgressionEvent(const ProgressionEvent& event) = 0;
+    virtual void AddDesignEvent(const DesignEvent& event) = 0;
+    virtual void AddAdEvent(const AdEvent& event) = 0;
+};
+
+// The names the journal and the analytics command use.
+const char* ProgressionStatusName(ProgressionStatus status);
+const char* AdActionName(AdAction action);
+const char* AdTypeName(AdType type);
+
+}  // namespace Drovane::Services

@@ -1,0 +1,45 @@
+#include "toolkit/sdk/services/journal_sdks.h"
+
+namespace Drovane::Services {
+
+void JournalGameAnalyticsSdk::Initialize() {
+    journal_->Append(kGameAnalyticsSdkName, "init");
+}
+
+void JournalGameAnalyticsSdk::AddProgressionEvent(const ProgressionEvent& event) {
+    journal_->Append(kGameAnalyticsSdkName, "progression", Calls::Progression(event));
+}
+
+void JournalGameAnalyticsSdk::AddDesignEvent(const DesignEvent& event) {
+    journal_->Append(kGameAnalyticsSdkName, "design", Calls::Design(event));
+}
+
+void JournalGameAnalyticsSdk::AddAdEvent(const AdEvent& event) {
+    journal_->Append(kGameAnalyticsSdkName, "ad", Calls::Ad(event));
+}
+
+void JournalAttributionSdk::Init(std::string_view key, std::string_view appId,
+                                 IAttributionConversionListener*) {
+    journal_->Append(kAttributionSdkName, "init", Calls::AttributionInit(key, appId));
+}
+
+void JournalAttributionSdk::Start() {
+    journal_->Append(kAttributionSdkName, "start");
+}
+
+void JournalAttributionSdk::SendEvent(std::string_view name,
+                                      const std::map<std::string, std::string>& params) {
+    journal_->Append(kAttributionSdkName, "event", Calls::NamedEvent(name, params));
+}
+
+void JournalSocialSdk::Init(std::function<void()> onInitComplete) {
+    journal_->Append(kSocialSdkName, "init");
+    initialized_ = true;
+    if (onInitComplete) onInitComplete();
+}
+
+void JournalSocialSdk::ActivateApp() {
+    journal_->Append(kSocialSdkName, "activate");
+}
+
+}  // namespace Drovane::Services
