@@ -7,13 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/demo_scene.h"
 #include "app/options.h"
+#include "app/windowed_run.h"
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_loader.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/headless_runner.h"
 #include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 #include "toolkit/core/startup.h"
 
@@ -38,14 +41,27 @@ bool ReportDataFailures() {
     return true;
 }
 
-int RunHeadless(const app::Options& options) {
-    engine::World world;
+// Start-up and the first scene, shared by the headless and the windowed run.
+bool StartGame(engine::World& world) {
     world.SetSceneSource(engine::AssetSceneSource());
     DrovaneTools::RunStartup(world);
-    if (ReportDataFailures()) return 1;
+    return !ReportDataFailures();
+}
+
+int RunHeadless(const app::Options& options) {
+    app::ApplyScreenOptions(options);
+    engine::World world;
+    engine::NullRenderer renderer;
+    engine::RenderSystem::SetRenderer(&renderer);
+    if (!StartGame(world)) {
+        engine::RenderSystem::SetRenderer(nullptr);
+        return 1;
+    }
+    app::BuildDemoSceneIfEmpty(world);
     engine::HeadlessRunner runner(world);
     const engine::RunStats stats = runner.Run(options.frames ? options.frames : kDefaultHeadlessFrames);
     world.Quit();
+    engine::RenderSystem::SetRenderer(nullptr);
     engine::Prefs::Save();
 
     nlohmann::json summary = {
@@ -94,10 +110,5 @@ int main(int argc, char** argv) {
         engine::DataFolder::Set(dir);
     }
     engine::UseSqlitePrefs(engine::DataFolder::File(engine::SqlitePrefsStore::kFileName));
-    if (!options.headless) {
-        // The windowed program arrives with the renderer; until then say so instead of pretending.
-        std::fprintf(stderr, "storage-yard: this build has no window yet; run with --headless\n");
-        return 2;
-    }
-    return RunHeadless(options);
+    return options.headless ? RunHeadless(options) : app::RunWindowed(options, &StartGame);
 }

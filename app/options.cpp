@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -12,6 +13,38 @@ bool ParseUnsigned(const std::string& text, uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "WxH" with both positive.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!ParseUnsigned(text.substr(0, x), a) || !ParseUnsigned(text.substr(x + 1), b)) return false;
+    if (a == 0 || b == 0 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseSafeArea(const std::string& text, SafeAreaOption& out) {
+    float v[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos || !ParseFloat(text.substr(start, comma - start), v[i])) return false;
+        start = comma + 1;
+    }
+    if (start != text.size() + 1 || v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0) return false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -21,6 +54,11 @@ std::string UsageText() {
            "  --frames N      stop after N frames\n"
            "  --seed S        seed the random generator (a run with the same seed repeats itself)\n"
            "  --data-dir DIR  keep preferences, saves and the analytics journal in DIR\n"
+           "  --screen WxH    screen size in pixels (default 540x960, portrait)\n"
+           "  --dpi D         screen density in dots per inch (default: what the display says, else "
+           "unknown)\n"
+           "  --safe-area X,Y,W,H  simulate a notch: the safe area in pixels, origin bottom-left\n"
+           "  --screenshot FILE    write the last frame as a PNG at exit (windowed runs)\n"
            "  --help          show this text\n";
 }
 
@@ -59,10 +97,50 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value("a folder");
             if (!v) return r;
             r.options.dataDir = *v;
+        } else if (a == "--screen") {
+            const std::string* v = value("a size like 540x960");
+            if (!v) return r;
+            if (!ParseSize(*v, r.options.screenWidth, r.options.screenHeight)) {
+                r.error = "--screen needs a size like 540x960, not '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--dpi") {
+            const std::string* v = value("a density");
+            if (!v) return r;
+            if (!ParseFloat(*v, r.options.dpi) || r.options.dpi <= 0.0f) {
+                r.error = "--dpi needs a positive number, not '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--safe-area") {
+            const std::string* v = value("X,Y,W,H");
+            if (!v) return r;
+            SafeAreaOption area;
+            if (!ParseSafeArea(*v, area)) {
+                r.error = "--safe-area needs X,Y,W,H in pixels (width and height above 0), not '" + *v + "'";
+                return r;
+            }
+            r.options.safeArea = area;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v) return r;
+            r.options.screenshot = *v;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (const auto& area = r.options.safeArea) {
+        const float w = r.options.screenWidth ? float(r.options.screenWidth) : float(kDefaultScreenWidth);
+        const float h = r.options.screenHeight ? float(r.options.screenHeight) : float(kDefaultScreenHeight);
+        if (area->x + area->width > w || area->y + area->height > h) {
+            r.error = "--safe-area must lie inside the " + std::to_string(int(w)) + "x" +
+                      std::to_string(int(h)) + " screen";
+            return r;
+        }
+    }
+    if (r.options.headless && !r.options.screenshot.empty()) {
+        r.error = "--screenshot needs a window: a --headless run draws nothing";
+        return r;
     }
     return r;
 }

@@ -7,12 +7,26 @@
 
 namespace app {
 
+constexpr int kDefaultScreenWidth = 540;
+constexpr int kDefaultScreenHeight = 960;
+
+// Pixels, origin bottom-left.
+struct SafeAreaOption {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Options {
     bool headless = false;
     bool help = false;
     uint64_t frames = 0;  // 0: until the game quits (headless: a default length)
     std::optional<uint64_t> seed;
     std::string dataDir;  // empty: the platform's per-user folder
+    // The screen: a window of this many pixels (default 540 x 960), its density, a simulated notch.
+    int screenWidth = 0;  // 0: the default size
+    int screenHeight = 0;
+    float dpi = 0.0f;  // 0: what the display says
+    std::optional<SafeAreaOption> safeArea;
+    std::string screenshot;  // a PNG of the last frame, written at exit
 };
 
 struct ParseResult {

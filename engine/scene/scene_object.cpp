@@ -41,12 +41,16 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::KeepAcrossSceneLoads() {
+    MoveToScene(*world_->persistentScene());
+}
+
+void SceneObject::MoveToScene(Scene& scene) {
     Transform* root = transform_->root();
     std::vector<SceneObject*> stack{root->sceneObject()};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        o->scene_ = world_->persistentScene();
+        o->scene_ = &scene;
         for (Transform* child : o->transform_->children())
             stack.push_back(child->sceneObject());
     }

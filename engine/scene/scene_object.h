@@ -72,6 +72,8 @@ public:
 
     // Survives loading other scenes (moves the root of this object's hierarchy to the persistent scene).
     void KeepAcrossSceneLoads();
+    // Moves the root of this object's hierarchy into another loaded scene (it is unloaded with it).
+    void MoveToScene(Scene& scene);
 
 private:
     friend class World;

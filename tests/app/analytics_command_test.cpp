@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace AnalyticsCommandTests {
 
@@ -44,26 +45,25 @@ size_t CountOf(const std::string& text, const std::string& part) {
 
 class AnalyticsCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("sy-analytics-cmd-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string DataDir() const { return "--data-dir '" + dir.string() + "'"; }
 
-    fs::path dir;
+    sy_test::TempDir temp;
+    fs::path dir = fs::path(temp.path()) / "data";  // not there yet: the program makes it
 };
 
-TEST_F(AnalyticsCommand, AHeadlessRunLeavesTheStartUpReportsAndTheCommandPrintsThem) {
-    ASSERT_EQ(StorageYard("--headless --frames 10 " + DataDir()).exitCode, 0);
+TEST_F(AnalyticsCommand, TwoRunsLeaveOneInstallAndTwoSessionsAndTheCommandPrintsThem) {
+    for (int run = 0; run < 2; ++run) {
+        const ProgramRun game = StorageYard("--headless --frames 60 " + DataDir());
+        ASSERT_EQ(game.exitCode, 0) << game.out;
+    }
     const ProgramRun all = StorageYard("analytics " + DataDir());
     ASSERT_EQ(all.exitCode, 0) << all.out;
-    EXPECT_EQ(CountOf(all.out, "\n"), 9u) << all.out;
+    EXPECT_EQ(CountOf(all.out, "\n"), 16u) << all.out;
     EXPECT_EQ(CountOf(all.out, "design       FirstAppLaunch"), 1u) << all.out;
     EXPECT_EQ(CountOf(all.out, "event        af_app_install2"), 1u) << all.out;
     EXPECT_EQ(CountOf(all.out, "design       AppLaunch = 1"), 1u) << all.out;
-    EXPECT_EQ(CountOf(all.out, "event        af_app_session"), 1u) << all.out;
+    EXPECT_EQ(CountOf(all.out, "design       AppLaunch = 2"), 1u) << all.out;
+    EXPECT_EQ(CountOf(all.out, "event        af_app_session"), 2u) << all.out;
 
     const ProgramRun tail = StorageYard("analytics --tail 2 " + DataDir());
     EXPECT_EQ(tail.exitCode, 0);

@@ -1,7 +1,9 @@
 #include "toolkit/sdk/drovane_internal.h"
 
 #include <memory>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/data/resources.h"
 #include "engine/scene/world.h"
@@ -23,15 +25,27 @@ std::unique_ptr<Holder>& Current() {
     return holder;
 }
 
+// The resource as T; a resource of another type is reported and counts as absent.
+template <class T>
+T* LoadAs(const char* name, const char* expected) {
+    engine::Asset* asset = engine::Resources::Load(name);
+    if (!asset) return nullptr;
+    if (T* typed = dynamic_cast<T*>(asset)) return typed;
+    engine::Log::Error(std::string("The resource \"") + name + "\" is not a " + expected + "; it is ignored");
+    return nullptr;
+}
+
 Holder& Get() {
     std::unique_ptr<Holder>& holder = Current();
     if (holder) return *holder;
     holder = std::make_unique<Holder>();
     holder->analytics = std::make_unique<Drovane::Internal::Analytics::AnalyticsManager>();
+    // The internal advertisement manager is created here, between analytics and the configuration,
+    // once the ad managers exist.
     holder->configurationObject =
-        engine::Resources::Load<Drovane::GameInfos>(DrovaneInternal::kConfigurationResource);
-    holder->loadedConstants =
-        engine::Resources::Load<Drovane::DrovaneCustomConstants>(DrovaneInternal::kConstantsResource);
+        LoadAs<Drovane::GameInfos>(DrovaneInternal::kConfigurationResource, "GameInfos");
+    holder->loadedConstants = LoadAs<Drovane::DrovaneCustomConstants>(DrovaneInternal::kConstantsResource,
+                                                                      "DrovaneCustomConstants");
     if (!holder->loadedConstants)
         holder->defaultConstants = std::make_unique<Drovane::DrovaneCustomConstants>();
     return *holder;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "support/temp_dir.h"
 #include "toolkit/sdk/services/analytics_journal.h"
 #include "toolkit/sdk/services/journal_sdks.h"
 
@@ -18,30 +17,16 @@ namespace fs = std::filesystem;
 
 class JournalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("sy-journal-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / AnalyticsJournal::kFileName).string();
-        engine::Clock::Install(&clock);
-    }
-    void TearDown() override {
-        engine::Clock::Install(nullptr);
-        fs::remove_all(dir);
-    }
-    std::string FileText() const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void SetUp() override { engine::Clock::Install(&clock); }
+    void TearDown() override { engine::Clock::Install(nullptr); }
+    std::string FileText() const { return temp.Read(AnalyticsJournal::kFileName); }
     void AppendRaw(const std::string& text) const {
         std::ofstream(path, std::ios::binary | std::ios::app) << text;
     }
 
-    fs::path dir;
-    std::string path;
+    sy_test::TempDir temp;
+    fs::path dir = temp.path();
+    std::string path = temp.File(AnalyticsJournal::kFileName);
     engine::ManualClock clock{1'767'225'600'000};  // 2026-01-01T00:00:00Z
 };
 

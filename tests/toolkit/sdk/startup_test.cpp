@@ -139,6 +139,25 @@ TEST_F(StartupTest, ConstantsComeFromTheirResourceOrTheDefaults) {
     EXPECT_EQ(DrovaneInternal::ConfigurationConstants().InterstitialDelay, 45);
 }
 
+TEST_F(StartupTest, TheAuthoredConstantsLoadAndAResourceOfTheWrongTypeIsReported) {
+    engine::Resources::SetSource(nullptr);  // the assets folder
+    {
+        engine::World world;
+        const Drovane::DrovaneCustomConstants& constants = DrovaneInternal::ConfigurationConstants();
+        EXPECT_EQ(constants.GetName(), DrovaneInternal::kConstantsResource)
+            << "read from the file, not the defaults";
+        EXPECT_EQ(constants.InterstitialDelay, 30);
+        EXPECT_EQ(constants.BannerHeight, 168);
+    }
+    resources->Add(DrovaneInternal::kConstantsResource,
+                   [] { return std::make_unique<Drovane::GameInfos>(); });
+    engine::Resources::SetSource(resources);
+    engine::LogCapture log;
+    engine::World world;
+    EXPECT_EQ(DrovaneInternal::ConfigurationConstants().BannerHeight, 168);
+    EXPECT_TRUE(log.Contains("\"DrovaneConstants\" is not a DrovaneCustomConstants")) << log.All().size();
+}
+
 TEST_F(StartupTest, TheSocialSdkIsActivatedOnceItIsUp) {
     struct Case {
         const char* what;

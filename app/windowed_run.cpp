@@ -1,0 +1,98 @@
+#include "app/windowed_run.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/demo_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_touch_source.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/window.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/gles_renderer.h"
+#include "engine/render/render_system.h"
+
+namespace app {
+
+void ApplyScreenOptions(const Options& options) {
+    engine::Screen::SetSize(options.screenWidth ? options.screenWidth : kDefaultScreenWidth,
+                            options.screenHeight ? options.screenHeight : kDefaultScreenHeight);
+    if (options.dpi > 0.0f) engine::Screen::SetDpi(options.dpi);
+    if (options.safeArea) {
+        const SafeAreaOption& a = *options.safeArea;
+        engine::Screen::SetSafeArea({a.x, a.y, a.width, a.height});
+    }
+}
+
+int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
+    ApplyScreenOptions(options);
+    engine::WindowSettings settings;
+    settings.width = engine::Screen::width();
+    settings.height = engine::Screen::height();
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "storage-yard: cannot open a window: %s.\n"
+                     "Run without a window with --headless, or under a virtual display: xvfb-run -a "
+                     "storage-yard ...\n",
+                     error.c_str());
+        return 1;
+    }
+    if (options.dpi > 0.0f) window->SetDpiOverride(options.dpi);
+    std::unique_ptr<engine::GlesRenderer> renderer = engine::GlesRenderer::Create(error);
+    if (!renderer) {
+        std::fprintf(stderr, "storage-yard: cannot draw in the window: %s\n", error.c_str());
+        return 1;
+    }
+    renderer->SetCaptureFrames(!options.screenshot.empty());
+    engine::Log::Message("Renderer: " + renderer->description());
+
+    int code = 0;
+    {
+        engine::World world;
+        auto touches = std::make_shared<engine::SdlTouchSource>();
+        engine::Input::SetSource(touches);
+        window->SetEventListener([touches](const SDL_Event& e) { touches->HandleEvent(e); });
+        engine::RenderSystem::SetRenderer(renderer.get());
+        if (!start(world)) {
+            engine::RenderSystem::SetRenderer(nullptr);
+            return 1;
+        }
+        BuildDemoSceneIfEmpty(world);
+        const engine::RunStats stats = window->Run(world, options.frames);
+        world.Quit();
+        engine::RenderSystem::SetRenderer(nullptr);
+        engine::Prefs::Save();
+        window->SetEventListener({});
+
+        if (!options.screenshot.empty()) {
+            engine::CapturedImage image;
+            if (!renderer->Capture(image)) {
+                std::fprintf(stderr, "storage-yard: no frame was drawn, so no screenshot was written\n");
+                code = 1;
+            } else if (!engine::WritePng(options.screenshot, image, error)) {
+                std::fprintf(stderr, "storage-yard: %s\n", error.c_str());
+                code = 1;
+            }
+        }
+        nlohmann::json summary = {
+            {"frames", stats.frames},
+            {"simSeconds", stats.simSeconds},
+            {"wallSeconds", stats.wallSeconds},
+            {"seed", engine::Random::Seed()},
+        };
+        std::cout << summary.dump() << std::endl;
+    }
+    renderer.reset();
+    return code;
+}
+
+}  // namespace app

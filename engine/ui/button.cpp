@@ -1,0 +1,18 @@
+#include "engine/ui/button.h"
+
+namespace engine {
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+    t.Base<Selectable>().Method("Press", &Button::Press);
+}
+SY_REGISTER_TYPE(Button);
+
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
+
+void Button::Press() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+    t.Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("additionalShaderChannels", &Canvas::additionalShaderChannels);
+}
+SY_REGISTER_TYPE(Canvas);
+
+void Canvas::OnCreate() {
+    if (!GetComponent<RectTransform>()) sceneObject()->AddComponent<RectTransform>();
+    if (renderMode != RenderMode::ScreenSpaceOverlay)
+        Log::Warning("Canvas '" + GetName() +
+                     "': only screen-space overlay canvases are drawn; drawn as one");
+}
+
+void Canvas::OnEnable() {
+    UiSystem::Of(world()).Register(this);
+    if (isRootCanvas()) UpdateRoot();
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::Find()) ui->Unregister(this);
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* p = transform()->parent(); p; p = p->parent())
+        if (const Canvas* c = p->sceneObject()->GetComponent<Canvas>(); c && c->IsActiveAndEnabled())
+            return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* p = transform()->parent(); p; p = p->parent())
+        if (Canvas* c = p->sceneObject()->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
+    return root;
+}
+
+void Canvas::UpdateRoot() {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    const Vector2 screen{float(Screen::width()), float(Screen::height())};
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    scaleFactor_ =
+        scaler && scaler->IsActiveAndEnabled() ? scaler->ComputeScaleFactor(screen, Screen::dpi()) : 1.0f;
+    // The canvas covers the screen from its bottom-left corner whatever its parent's pose, so
+    // everything under it has its world position in screen pixels.
+    Transform* t = transform();
+    const Vector3 parentScale = t->parent() ? t->parent()->lossyScale() : Vector3::one;
+    t->SetRotation(Quaternion::identity);
+    t->SetLocalScale(Vector3(parentScale.x != 0.0f ? scaleFactor_ / parentScale.x : scaleFactor_,
+                             parentScale.y != 0.0f ? scaleFactor_ / parentScale.y : scaleFactor_, 1.0f));
+    t->SetPosition(Vector3::zero);
+    rt->anchorMin_ = Vector2::zero;
+    rt->anchorMax_ = Vector2::zero;
+    rt->pivot_ = Vector2::zero;
+    rt->sizeDelta_ = Vector2(screen.x / scaleFactor_, screen.y / scaleFactor_);
+    // The anchors' reference point is wherever the parent puts it; make the pivot sit at the origin.
+    rt->anchoredPosition_ = Vector2::zero;
+    rt->applied_ = false;
+    const Vector3 local = t->localPosition();
+    rt->appliedLocal_ = Vector2(local.x, local.y);
+    rt->anchoredPosition_ = rt->appliedLocal_ - rt->AnchorReference();
+    rt->applied_ = true;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    if (UiSystem* ui = UiSystem::Find()) ui->Layout();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/world.h"
+#include "engine/ui/pointer_events.h"
+
+namespace engine {
+
+class Graphic;
+
+// Routes touches to the UI. At the start of every frame, after the touch list is read, each finger
+// that goes down is ray-cast against the canvases (top-most first): the first component up from
+// the hit graphic that handles presses gets OnPointerDown, and keeps the finger: it gets OnDrag
+// while the finger moves and OnPointerUp when it lifts. A lift over the same click handler that
+// took the press is a click. A press also moves the selection (keyboard focus for text fields).
+//
+// It answers the input layer's "is this pointer over UI" as well.
+class EventSystem final : public IWorldSystem {
+public:
+    static EventSystem& Of(World& world);
+    static EventSystem* current();
+
+    void OnPhase(FramePhase phase) override;
+
+    // The top-most raycast target under a finger of this frame's touch list; Input::kMousePointerId
+    // asks about the primary pointer.
+    bool IsPointerOverGameObject(int pointerId);
+
+    Component* currentSelectedGameObject() const { return selected_.Get(); }
+    void SetSelectedGameObject(Component* component);
+
+    // Text typed on a keyboard and editing keys go to the selected component, if it takes text.
+    void SubmitText(std::string_view utf8);
+    void SubmitKey(EditKey key);
+
+    // Processes this frame's touch list now (the frame does it at the input point).
+    void ProcessTouches();
+
+private:
+    struct Pointer {
+        int id = 0;
+        Vector2 pressPosition;
+        Ref<Component> press;  // took OnPointerDown and gets OnPointerUp
+        Ref<Component> click;  // the click handler under the press
+        Ref<Component> drag;
+    };
+    Pointer* Find(int id);
+    void Press(int id, Vector2 position);
+    void Move(Pointer& p, Vector2 position, Vector2 delta);
+    void Release(int id, Vector2 position, Vector2 delta, bool canceled);
+
+    std::vector<Pointer> pointers_;
+    Ref<Component> selected_;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/platform/world_service.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace engine {
+
+UiSystem& UiSystem::Of(World& world) {
+    // Pointer handling joins the same world as soon as there is UI to point at.
+    EventSystem::Of(world);
+    return WorldService<UiSystem>::Of(world);
+}
+
+UiSystem* UiSystem::Find() {
+    return WorldService<UiSystem>::Find();
+}
+
+void UiSystem::Register(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;
+    canvas->enableSeq_ = nextSeq_++;
+    canvases_.push_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
+
+void UiSystem::OnPhase(FramePhase phase) {
+    if (phase == FramePhase::UiLayout) {
+        BuildOverlay();
+        RenderSystem::Of(World::Current()).SetOverlay(&overlay_);
+    }
+}
+
+void UiSystem::Layout() {
+    // Snapshot: dimension-change handlers may enable or disable canvases.
+    const std::vector<Canvas*> canvases = canvases_;
+    for (Canvas* c : canvases) {
+        if (!IsPresent(c) || !c->IsActiveAndEnabled() || !c->isRootCanvas()) continue;
+        c->UpdateRoot();
+        if (RectTransform* rt = c->rectTransform()) LayoutNode(*rt);
+    }
+}
+
+void UiSystem::LayoutNode(RectTransform& rt) {
+    rt.Apply();
+    const Vector2 size = rt.size();
+    if (size.x != rt.lastSize_.x || size.y != rt.lastSize_.y) {
+        const bool first = rt.lastSize_.x < 0.0f;
+        rt.lastSize_ = size;
+        if (!first)
+            for (UIBehaviour* b : rt.sceneObject()->GetComponents<UIBehaviour>())
+                if (b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();
+    }
+    for (LayoutGroup* g : rt.sceneObject()->GetComponents<LayoutGroup>())
+        if (g->IsActiveAndEnabled()) g->Arrange(rt);
+    const std::vector<Transform*> children = rt.transform()->children();
+    for (Transform* child : children) {
+        SceneObject* o = child->sceneObject();
+        if (!o->activeInHierarchy()) continue;
+        if (RectTransform* crt = o->GetComponent<RectTransform>()) LayoutNode(*crt);
+    }
+}
+
+std::vector<Canvas*> UiSystem::DrawOrder() const {
+    std::vector<Canvas*> order;
+    for (Canvas* c : canvases_)
+        if (IsPresent(c) && c->IsActiveAndEnabled() && c->drawsSeparately()) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->enableSeq_ < b->enableSeq_;
+    });
+    return order;
+}
+
+void UiSystem::Collect(bool geometry) {
+    targets_.clear();
+    if (geometry) overlay_.Clear();
+    for (Canvas* c : DrawOrder()) {
+        SceneObject* o = c->sceneObject();
+        // A canvas drawn on its own still inherits the groups above it.
+        CanvasGroup::State s;
+        if (Transform* parent = o->transform()->parent()) s = CanvasGroup::Effective(*parent->sceneObject());
+        Walk(*o, s.alpha, s.interactable, s.blocksRaycasts, geometry);
+    }
+}
+
+void UiSystem::Walk(SceneObject& object, float alpha, bool interactable, bool blocks, bool geometry) {
+    CanvasGroup::State s{alpha, interactable, blocks};
+    CanvasGroup::Apply(object, s);
+    if (geometry)
+        for (Selectable* sel : object.GetComponents<Selectable>())
+            if (sel->IsActiveAndEnabled()) sel->UpdateVisual(s.interactable);
+    for (Graphic* g : object.GetComponents<Graphic>()) {
+        if (!g->IsActiveAndEnabled()) continue;
+        if (geometry && s.alpha > 0.0f) {
+            UiDrawContext ctx{overlay_, s.alpha};
+            g->Populate(ctx);
+        }
+        targets_.push_back({g, s.blocksRaycasts && g->raycastTarget});
+    }
+    for (Transform* child : object.transform()->children()) {
+        SceneObject* o = child->sceneObject();
+        if (!o->activeInHierarchy()) continue;
+        if (const Canvas* nested = o->GetComponent<Canvas>();
+            nested && nested->IsActiveAndEnabled() && nested->overrideSorting)
+            continue;  // drawn in its own place in the order
+        Walk(*o, s.alpha, s.interactable, s.blocksRaycasts, geometry);
+    }
+}
+
+const SpriteList& UiSystem::BuildOverlay() {
+    Layout();
+    Collect(true);
+    return overlay_;
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screenPoint) {
+    Layout();
+    Collect(false);
+    std::vector<Graphic*> hits;
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+        if (it->blocks && it->graphic->Raycast(screenPoint)) hits.push_back(it->graphic);
+    return hits;
+}
+
+Graphic* UiSystem::Raycast(Vector2 screenPoint) {
+    const std::vector<Graphic*> hits = RaycastAll(screenPoint);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+}  // namespace engine

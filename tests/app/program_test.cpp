@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/texture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs the real program with `env` (shell assignments) in front; the arguments are fixed strings.
+Result RunProgram(const std::string& args, const std::string& env = "") {
+    const char* bin = std::getenv("SY_BINARY_DIR");
+    const std::string command =
+        env + " '" + std::string(bin ? bin : ".") + "/app/storage-yard' " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        r.output.append(buffer, n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(ProgramOptions, BadScreenOptionsAreNamed) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--screen", "--screen needs a size"},
+        {"--screen 540", "--screen needs a size like 540x960, not '540'"},
+        {"--screen 0x960", "not '0x960'"},
+        {"--screen 540x-3", "not '540x-3'"},
+        {"--dpi abc", "--dpi needs a positive number, not 'abc'"},
+        {"--dpi -20", "not '-20'"},
+        {"--safe-area 0,0,100", "--safe-area needs X,Y,W,H"},
+        {"--safe-area 0,0,100,0", "width and height above 0"},
+        {"--safe-area 0,0,1,1,1", "not '0,0,1,1,1'"},
+        {"--screen 1080x2340 --safe-area 0,0,1080,2400", "must lie inside the 1080x2340 screen"},
+        {"--safe-area 0,80,540,900", "must lie inside the 540x960 screen"},
+        {"--headless --screenshot out.png", "--screenshot needs a window"},
+        {"--screenshot", "--screenshot needs a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = RunProgram(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(ProgramOptions, HelpListsTheScreenOptions) {
+    const Result r = RunProgram("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* option : {"--screen WxH", "--dpi D", "--safe-area X,Y,W,H", "--screenshot FILE"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(WindowedProgram, WithoutADisplayItSuggestsHeadlessOrXvfb) {
+    const Result r = RunProgram("--frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos);
+    EXPECT_NE(r.output.find("xvfb-run"), std::string::npos);
+}
+
+TEST(WindowedProgram, HeadlessRunsWithoutAnyDisplay) {
+    const Result r = RunProgram("--headless --frames 30 --screen 1080x2340 --safe-area 0,0,1080,2260",
+                                "env -u DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("\"frames\":30"), std::string::npos) << r.output;
+}
+
+TEST(WindowedProgram, ScreenshotIsTheLastFrameAtTheRequestedSize) {
+    sy_test::TempDir dir;
+    const std::string png = dir.File("shot.png");
+    const Result r =
+        RunProgram("--frames 5 --screen 90x160 --data-dir '" + dir.path() + "' --screenshot '" + png + "'",
+                   "SDL_VIDEODRIVER=offscreen");
+    if (r.code != 0 && r.output.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "the offscreen EGL driver cannot start here: " << r.output;
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::string error;
+    auto image = engine::Texture::LoadFile(png, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width(), 90);
+    EXPECT_EQ(image->height(), 160);
+    // The demo's green ground fills the bottom rows (textures keep the bottom row first), not the
+    // dark grey of a frame without a camera.
+    const engine::RGBA8 ground = image->pixels()[static_cast<size_t>(3 * 90 + 45)];
+    EXPECT_GT(ground.g, 120);
+    EXPECT_GT(ground.g, ground.r);
+    EXPECT_GT(ground.g, ground.b);
+
+    const Result bad =
+        RunProgram("--frames 2 --screenshot /no/such/folder/x.png", "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.output.find("/no/such/folder/x.png"), std::string::npos) << bad.output;
+}
+
+}  // namespace
