@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl_touch_source.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/gles_renderer.h"
@@ -55,6 +56,10 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
     renderer->SetCaptureFrames(!options.screenshot.empty());
     engine::Log::Message("Renderer: " + renderer->description());
 
+    // A device that can rumble plays the haptic patterns; otherwise they stay log lines.
+    std::shared_ptr<engine::SdlHaptics> rumble = engine::SdlHaptics::Create();
+    if (rumble) engine::Haptics::Install(rumble);
+
     int code = 0;
     {
         engine::World world;
@@ -91,6 +96,7 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
         };
         std::cout << summary.dump() << std::endl;
     }
+    if (rumble) engine::Haptics::Install(nullptr);
     renderer.reset();
     return code;
 }
