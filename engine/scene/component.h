@@ -18,6 +18,7 @@ class World;
 namespace internal {
 class Lifecycle;
 struct ComponentCallbacks;
+struct TriggerCalls;  // engine/physics delivers trigger contacts
 enum CallbackBits : uint8_t { kUpdateBit = 1, kPhysicsUpdateBit = 2, kAfterUpdateBit = 4 };
 }  // namespace internal
 
@@ -77,6 +78,7 @@ private:
     friend class World;
     friend class internal::Lifecycle;
     friend struct internal::ComponentCallbacks;
+    friend struct internal::TriggerCalls;
 
     SceneObject* object_ = nullptr;
     int order_ = 0;

@@ -1,0 +1,24 @@
+#include "engine/physics/rigidbody.h"
+
+#include "engine/physics/internal/physics_world.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+SY_REGISTER_TYPE(Rigidbody);
+
+Vector3 Rigidbody::position() const {
+    return pendingPosition_ ? *pendingPosition_ : transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return pendingRotation_ ? *pendingRotation_ : transform()->rotation();
+}
+
+void Rigidbody::OnEnable() {
+    internal::PhysicsWorld::Instance().Add(*this);
+}
+void Rigidbody::OnDisable() {
+    internal::PhysicsWorld::Instance().Remove(*this);
+}
+
+}  // namespace engine

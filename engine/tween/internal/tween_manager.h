@@ -1,0 +1,156 @@
+#pragma once
+
+// The tween engine's internals: the pool of tweens and the World system that steps them. Public code
+// uses engine/tween/tween.h; the shortcut tweens and tests use this.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "engine/tween/tween.h"
+
+namespace engine::internal {
+
+// The property a tween animates. Start captures the start value (when the tween starts, after its
+// delay); Apply writes the value at eased progress `e` of loop `loop` (the loop count matters for
+// incremental loops only; it is 0 otherwise). `atEnd` is set when e is exactly 1 of that loop, so
+// that a finished tween lands exactly on its end value.
+class TweenTarget {
+public:
+    virtual ~TweenTarget() = default;
+    virtual void Start() = 0;
+    virtual void Apply(float e, int loop, bool atEnd) = 0;
+};
+
+class TweenAccess {
+public:
+    static Tween Make(uint32_t index, uint64_t serial) { return Tween(index, serial); }
+    static engine::Sequence MakeSequence(uint32_t index, uint64_t serial) {
+        return engine::Sequence(index, serial);
+    }
+    static uint32_t Index(const Tween& t) { return t.index_; }
+    static uint64_t Serial(const Tween& t) { return t.serial_; }
+};
+
+enum class TweenKind : uint8_t { FloatPointer, Target, Callback, Sequence };
+
+struct SequenceChild {
+    uint32_t index = 0;  // the nested tween; unused for callbacks
+    uint64_t serial = 0;
+    float start = 0.0f;              // on the sequence's timeline
+    float length = 0.0f;             // the nested tween's delay plus all its loops
+    std::function<void()> callback;  // set for callbacks
+};
+
+struct SequenceData {
+    std::vector<SequenceChild> children;
+    float lastAppendStart = 0.0f;
+};
+
+struct TweenSlot {
+    enum Flags : uint16_t {
+        kStarted = 1,  // the start value has been captured
+        kPaused = 2,
+        kKilled = 4,
+        kNested = 8,  // played by its sequence, not on its own
+        kUnscaled = 16,
+        kDoneInSequence = 32,  // completion already reported during this pass of the parent's timeline
+        kFreshLoop = 64,       // a sequence whose timeline restarts at 0: callbacks at 0 fire
+        kInPool = 128,         // free, waiting for reuse
+    };
+
+    // Stepped every frame.
+    uint64_t serial = 0;
+    double elapsed = 0.0;  // seconds since the tween began, its delay included
+    float delay = 0.0f;
+    float duration = 0.0f;
+    float overshoot = kDefaultOvershoot;
+    int32_t loops = 1;
+    uint64_t createdFrame = 0;
+    const Lifetime* link = nullptr;
+    float* value = nullptr;  // FloatPointer
+    float from = 0.0f, to = 0.0f;
+    uint16_t flags = 0;
+    TweenKind kind = TweenKind::Callback;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    int32_t seqLoop = 0;  // Sequence: the loop and timeline position rendered last
+    float seqPosition = 0.0f;
+    uint32_t parent = UINT32_MAX;
+
+    // Touched at start, at the end and by callbacks.
+    std::unique_ptr<TweenTarget> target;
+    std::unique_ptr<SequenceData> sequence;
+    std::unique_ptr<AnimationCurve> curve;
+    std::function<void()> onUpdate, onComplete, onKill;
+    std::shared_ptr<Lifetime> linkHold;
+    const Object* linkObject = nullptr;
+
+    bool Has(uint16_t f) const { return (flags & f) != 0; }
+};
+
+// One per World, created with the first tween and joined to the World's tween phase.
+class TweenManager final : public IWorldSystem {
+public:
+    static TweenManager* Get();       // null when no World exists
+    static TweenManager* Existing();  // null when no tween was made in this World yet
+
+    ~TweenManager() override;
+
+    // New slot, playing, linked to nothing. Returns its index.
+    uint32_t Create(TweenKind kind, float duration);
+    TweenSlot* Find(uint32_t index, uint64_t serial);  // null when not alive
+    TweenSlot& slot(uint32_t index) { return chunks_[index >> kChunkShift]->at(index & kChunkMask); }
+
+    void Kill(uint32_t index, bool complete);
+    void Append(uint32_t sequence, float at, uint32_t child, bool moveAppendPoint);
+    void AppendCallback(uint32_t sequence, float at, std::function<void()> callback, bool moveAppendPoint);
+    // Moves everything on the sequence's timeline later by `seconds`.
+    void ShiftSequence(uint32_t sequence, float seconds);
+    int KillLinked(const Object* target, bool complete);
+    void KillAll(bool complete);
+    int ActiveCount() const;
+
+    // Sizes, for tests and benchmarks.
+    size_t capacity() const { return chunks_.size() * kChunkSize; }
+    size_t freeCount() const { return free_.size(); }
+
+    void OnPhase(FramePhase phase) override;
+    // Steps every playing tween by the given scaled and unscaled time, as the tween phase does.
+    void Step(float deltaTime, float unscaledDeltaTime);
+
+private:
+    static constexpr uint32_t kChunkShift = 8;
+    static constexpr uint32_t kChunkSize = 1u << kChunkShift;
+    static constexpr uint32_t kChunkMask = kChunkSize - 1;
+    using Chunk = std::array<TweenSlot, kChunkSize>;
+
+    TweenManager() = default;
+    void Grow();
+    bool Alive(const TweenSlot& s) const { return !(s.flags & (TweenSlot::kKilled | TweenSlot::kInPool)); }
+    // Renders the tween at `time` (seconds since it began, delay included). Returns true when it
+    // has reached its end. Callbacks may run; the slot may be killed when this returns.
+    bool Render(uint32_t index, double time, bool forceEnd);
+    void ApplyValue(TweenSlot& s, float e, int loop, bool atEnd);
+    void StartIfNeeded(TweenSlot& s);
+    void RenderTimeline(uint32_t index, int loop, float position);
+    void Advance(uint32_t index, float fromPos, float toPos, bool includeFrom);
+    void Rewind(uint32_t index);
+    void Finish(uint32_t index);  // completion of a top-level tween
+    void MarkKilled(uint32_t index, bool callOnKill);
+    void Reclaim();
+    float Length(const TweenSlot& s) const;  // delay + every loop
+    bool CheckLink(uint32_t index);
+    static void Invoke(TweenSlot& s, std::function<void()> TweenSlot::*member, bool keep);
+
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::vector<uint32_t> active_;  // top-level tweens, in creation order
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> killed_;  // waiting to be reclaimed after the pass
+    bool stepping_ = false;
+};
+
+}  // namespace engine::internal

@@ -1,0 +1,320 @@
+#include "engine/tween/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/tween/internal/value_target.h"
+
+namespace engine {
+
+using internal::TweenAccess;
+using internal::TweenKind;
+using internal::TweenManager;
+using internal::TweenSlot;
+
+namespace {
+
+TweenSlot* Resolve(const Tween& t) {
+    TweenManager* m = TweenManager::Existing();
+    return m ? m->Find(TweenAccess::Index(t), TweenAccess::Serial(t)) : nullptr;
+}
+
+Tween NoWorld() {
+    Log::Error("Tweens need a running World");
+    return {};
+}
+
+}  // namespace
+
+namespace internal {
+
+Quaternion Power(Quaternion q, int times) {
+    float angle = 0.0f;
+    Vector3 axis;
+    q.ToAngleAxis(angle, axis);
+    return Quaternion::AngleAxis(angle * static_cast<float>(times), axis);
+}
+
+Tween MakeTargetTween(std::unique_ptr<TweenTarget> target, float duration, const Object* link) {
+    TweenManager* m = TweenManager::Get();
+    if (!m) return NoWorld();
+    const uint32_t index = m->Create(TweenKind::Target, duration);
+    TweenSlot& s = m->slot(index);
+    s.target = std::move(target);
+    Tween t = TweenAccess::Make(index, s.serial);
+    if (link) t.SetLink(link);
+    return t;
+}
+
+}  // namespace internal
+
+bool Tween::IsActive() const {
+    return Resolve(*this) != nullptr;
+}
+
+bool Tween::IsPlaying() const {
+    const TweenSlot* s = Resolve(*this);
+    return s && !s->Has(TweenSlot::kPaused);
+}
+
+Tween& Tween::SetEase(Ease ease, float overshoot) {
+    if (TweenSlot* s = Resolve(*this)) {
+        s->ease = ease;
+        s->overshoot = overshoot;
+        s->curve.reset();
+    }
+    return *this;
+}
+
+Tween& Tween::SetEase(const AnimationCurve& curve) {
+    if (TweenSlot* s = Resolve(*this)) {
+        if (curve.empty()) {
+            Log::Warning("A tween was given an empty curve as its ease; it eases linearly");
+            s->ease = Ease::Linear;
+            s->curve.reset();
+        } else {
+            s->ease = Ease::Unset;
+            s->curve = std::make_unique<AnimationCurve>(curve);
+        }
+    }
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (TweenSlot* s = Resolve(*this)) s->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType loopType) {
+    if (TweenSlot* s = Resolve(*this)) {
+        s->loops = loops < 0 ? -1 : std::max(1, loops);
+        s->loopType = loopType;
+        if (s->loops < 0 && s->Has(TweenSlot::kNested)) {
+            Log::Warning("A tween looping forever plays once inside a sequence");
+            s->loops = 1;
+        }
+    }
+    return *this;
+}
+
+Tween& Tween::SetUpdate(bool isIndependentUpdate) {
+    if (TweenSlot* s = Resolve(*this)) {
+        if (isIndependentUpdate)
+            s->flags |= TweenSlot::kUnscaled;
+        else
+            s->flags &= ~TweenSlot::kUnscaled;
+    }
+    return *this;
+}
+
+Tween& Tween::SetLink(const Object* object) {
+    if (TweenSlot* s = Resolve(*this)) {
+        s->linkObject = object;
+        s->linkHold = object ? object->GetLifetime() : nullptr;
+        s->link = s->linkHold.get();
+    }
+    return *this;
+}
+
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+    if (TweenSlot* s = Resolve(*this)) s->onUpdate = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (TweenSlot* s = Resolve(*this)) s->onComplete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::OnKill(std::function<void()> callback) {
+    if (TweenSlot* s = Resolve(*this)) s->onKill = std::move(callback);
+    return *this;
+}
+
+void Tween::Pause() {
+    if (TweenSlot* s = Resolve(*this)) s->flags |= TweenSlot::kPaused;
+}
+
+void Tween::Play() {
+    if (TweenSlot* s = Resolve(*this)) s->flags &= ~TweenSlot::kPaused;
+}
+
+void Tween::Kill(bool complete) {
+    if (Resolve(*this)) TweenManager::Existing()->Kill(index_, complete);
+}
+
+float Tween::Duration(bool includeLoops) const {
+    const TweenSlot* s = Resolve(*this);
+    if (!s) return 0.0f;
+    if (!includeLoops) return s->duration;
+    if (s->loops < 0) return std::numeric_limits<float>::infinity();
+    return s->duration * static_cast<float>(s->loops);
+}
+
+float Tween::Delay() const {
+    const TweenSlot* s = Resolve(*this);
+    return s ? s->delay : 0.0f;
+}
+
+float Tween::Elapsed() const {
+    const TweenSlot* s = Resolve(*this);
+    return s ? static_cast<float>(std::max(0.0, s->elapsed - s->delay)) : 0.0f;
+}
+
+int Tween::CompletedLoops() const {
+    const TweenSlot* s = Resolve(*this);
+    if (!s || s->duration <= 0.0f) return 0;
+    const int loops = static_cast<int>(std::floor(std::max(0.0, s->elapsed - s->delay) / s->duration));
+    return s->loops < 0 ? loops : std::min(loops, s->loops);
+}
+
+// --- sequences ----------------------------------------------------------------------------------
+
+Sequence& Sequence::Append(Tween tween) {
+    if (TweenSlot* s = Resolve(*this); s && Resolve(tween))
+        TweenManager::Existing()->Append(index_, s->duration, TweenAccess::Index(tween), true);
+    return *this;
+}
+
+Sequence& Sequence::Join(Tween tween) {
+    if (TweenSlot* s = Resolve(*this); s && Resolve(tween))
+        TweenManager::Existing()->Append(index_, s->sequence->lastAppendStart, TweenAccess::Index(tween),
+                                         false);
+    return *this;
+}
+
+Sequence& Sequence::Insert(float atPosition, Tween tween) {
+    if (Resolve(*this) && Resolve(tween))
+        TweenManager::Existing()->Append(index_, atPosition, TweenAccess::Index(tween), false);
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    if (TweenSlot* s = Resolve(*this)) {
+        if (s->Has(TweenSlot::kStarted)) {
+            Log::Error("A sequence that has started cannot be changed");
+        } else if (std::isfinite(seconds)) {
+            s->duration += std::max(0.0f, seconds);
+        }
+    }
+    return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+    if (Resolve(*this) && std::isfinite(seconds)) TweenManager::Existing()->ShiftSequence(index_, seconds);
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+    if (TweenSlot* s = Resolve(*this))
+        TweenManager::Existing()->AppendCallback(index_, s->duration, std::move(callback), false);
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
+    if (Resolve(*this))
+        TweenManager::Existing()->AppendCallback(index_, atPosition, std::move(callback), false);
+    return *this;
+}
+
+// --- factories ----------------------------------------------------------------------------------
+
+namespace DOTween {
+
+template <class V>
+static Tween ToValue(std::function<V()> getter, std::function<void(V)> setter, V endValue, float duration) {
+    return internal::MakeTargetTween(
+        std::make_unique<internal::ValueTarget<V>>(std::move(getter), std::move(setter), endValue), duration,
+        nullptr);
+}
+
+Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+    return ToValue<float>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween To(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration) {
+    return ToValue<int>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
+         float duration) {
+    return ToValue<Vector2>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
+         float duration) {
+    return ToValue<Vector3>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion endValue,
+         float duration) {
+    return ToValue<Quaternion>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration) {
+    return ToValue<Color>(std::move(getter), std::move(setter), endValue, duration);
+}
+
+Tween To(float* value, float endValue, float duration) {
+    if (!value) {
+        Log::Error("DOTween::To: no value to tween");
+        return {};
+    }
+    TweenManager* m = TweenManager::Get();
+    if (!m) return NoWorld();
+    const uint32_t index = m->Create(TweenKind::FloatPointer, duration);
+    TweenSlot& s = m->slot(index);
+    s.value = value;
+    s.to = endValue;
+    return TweenAccess::Make(index, s.serial);
+}
+
+engine::Sequence Sequence() {
+    TweenManager* m = TweenManager::Get();
+    if (!m) {
+        NoWorld();
+        return {};
+    }
+    const uint32_t index = m->Create(TweenKind::Sequence, 0.0f);
+    return TweenAccess::MakeSequence(index, m->slot(index).serial);
+}
+
+int Kill(const Object* target, bool complete) {
+    TweenManager* m = TweenManager::Existing();
+    return m && target ? m->KillLinked(target, complete) : 0;
+}
+
+void KillAll(bool complete) {
+    if (TweenManager* m = TweenManager::Existing()) m->KillAll(complete);
+}
+
+int TotalActiveTweens() {
+    TweenManager* m = TweenManager::Existing();
+    return m ? m->ActiveCount() : 0;
+}
+
+}  // namespace DOTween
+
+namespace DOVirtual {
+
+Tween Float(float from, float to, float duration, std::function<void(float)> onVirtualUpdate) {
+    return internal::MakeTargetTween(
+        std::make_unique<internal::VirtualTarget<float>>(from, to, std::move(onVirtualUpdate)), duration,
+        nullptr);
+}
+
+Tween Int(int from, int to, float duration, std::function<void(int)> onVirtualUpdate) {
+    return internal::MakeTargetTween(
+        std::make_unique<internal::VirtualTarget<int>>(from, to, std::move(onVirtualUpdate)), duration,
+        nullptr);
+}
+
+Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
+    TweenManager* m = TweenManager::Get();
+    if (!m) return NoWorld();
+    const uint32_t index = m->Create(TweenKind::Callback, 0.0f);
+    Tween t = TweenAccess::Make(index, m->slot(index).serial);
+    t.SetDelay(delay).SetUpdate(ignoreTimeScale).OnComplete(std::move(callback));
+    return t;
+}
+
+}  // namespace DOVirtual
+
+}  // namespace engine
