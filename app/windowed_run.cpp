@@ -8,16 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/demo_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_touch_source.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/gles_renderer.h"
 #include "engine/render/render_system.h"
+#include "game/demo/demo_scene.h"
 
 namespace app {
 
@@ -55,6 +56,10 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
     renderer->SetCaptureFrames(!options.screenshot.empty());
     engine::Log::Message("Renderer: " + renderer->description());
 
+    // A device that can rumble plays the haptic patterns; otherwise they stay log lines.
+    std::shared_ptr<engine::SdlHaptics> rumble = engine::SdlHaptics::Create();
+    if (rumble) engine::Haptics::Install(rumble);
+
     int code = 0;
     {
         engine::World world;
@@ -66,7 +71,7 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
             engine::RenderSystem::SetRenderer(nullptr);
             return 1;
         }
-        BuildDemoSceneIfEmpty(world);
+        StorageYard::Demo::BuildDemoSceneIfEmpty(world);
         const engine::RunStats stats = window->Run(world, options.frames);
         world.Quit();
         engine::RenderSystem::SetRenderer(nullptr);
@@ -91,6 +96,7 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
         };
         std::cout << summary.dump() << std::endl;
     }
+    if (rumble) engine::Haptics::Install(nullptr);
     renderer.reset();
     return code;
 }

@@ -71,10 +71,10 @@ std::vector<std::string> Text::Lines(float width) const {
     return lines;
 }
 
-Vector2 Text::PreferredSize() const {
+Vector2 Text::PreferredSize(float width) const {
     const Font* f = font();
     if (!f) return Vector2::zero;
-    const std::vector<std::string> lines = Lines(0.0f);
+    const std::vector<std::string> lines = Lines(width);
     float w = 0.0f;
     for (const std::string& l : lines)
         w = std::max(w, f->MeasureLine(l, fontSize));

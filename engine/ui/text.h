@@ -43,8 +43,8 @@ public:
 
     // The lines as laid out for a given width (wrap off: only '\n' breaks).
     std::vector<std::string> Lines(float width) const;
-    // Width of the longest unwrapped line and the height of all lines.
-    Vector2 PreferredSize() const;
+    // Width of the longest line and the height of all lines, wrapped at `width` when it is positive.
+    Vector2 PreferredSize(float width = -1.0f) const;
 
     void Populate(UiDrawContext& ctx) override;
 

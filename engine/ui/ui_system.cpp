@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
@@ -49,11 +50,13 @@ void UiSystem::Layout() {
     for (Canvas* c : canvases) {
         if (!IsPresent(c) || !c->IsActiveAndEnabled() || !c->isRootCanvas()) continue;
         c->UpdateRoot();
-        if (RectTransform* rt = c->rectTransform()) LayoutNode(*rt);
+        if (RectTransform* rt = c->rectTransform()) LayoutSubtree(*rt);
     }
 }
 
-void UiSystem::LayoutNode(RectTransform& rt) {
+void UiSystem::LayoutSubtree(RectTransform& rt) {
+    for (ContentSizeFitter* f : rt.sceneObject()->GetComponents<ContentSizeFitter>())
+        if (f->IsActiveAndEnabled()) f->Fit();
     rt.Apply();
     const Vector2 size = rt.size();
     if (size.x != rt.lastSize_.x || size.y != rt.lastSize_.y) {
@@ -69,7 +72,7 @@ void UiSystem::LayoutNode(RectTransform& rt) {
     for (Transform* child : children) {
         SceneObject* o = child->sceneObject();
         if (!o->activeInHierarchy()) continue;
-        if (RectTransform* crt = o->GetComponent<RectTransform>()) LayoutNode(*crt);
+        if (RectTransform* crt = o->GetComponent<RectTransform>()) LayoutSubtree(*crt);
     }
 }
 

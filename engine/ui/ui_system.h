@@ -25,6 +25,8 @@ public:
 
     // Sizes, layout groups and positions of every enabled canvas, now.
     void Layout();
+    // One rectangle and everything below it (content size fitters, layout groups, positions).
+    static void LayoutSubtree(RectTransform& root);
     // Lays out and rebuilds the overlay.
     const SpriteList& BuildOverlay();
     const SpriteList& overlay() const { return overlay_; }
@@ -45,7 +47,6 @@ private:
         Graphic* graphic;
         bool blocks;
     };
-    void LayoutNode(RectTransform& rt);
     void Walk(SceneObject& object, float alpha, bool interactable, bool blocks, bool geometry);
     void Collect(bool geometry);
 
