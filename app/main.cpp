@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
-#include "app/demo_scene.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
 #include "engine/core/random.h"
@@ -18,6 +17,7 @@
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
+#include "game/demo/demo_scene.h"
 #include "toolkit/core/startup.h"
 
 namespace {
@@ -57,7 +57,7 @@ int RunHeadless(const app::Options& options) {
         engine::RenderSystem::SetRenderer(nullptr);
         return 1;
     }
-    app::BuildDemoSceneIfEmpty(world);
+    StorageYard::Demo::BuildDemoSceneIfEmpty(world);
     engine::HeadlessRunner runner(world);
     const engine::RunStats stats = runner.Run(options.frames ? options.frames : kDefaultHeadlessFrames);
     world.Quit();

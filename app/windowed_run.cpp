@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/demo_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -19,6 +18,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/gles_renderer.h"
 #include "engine/render/render_system.h"
+#include "game/demo/demo_scene.h"
 
 namespace app {
 
@@ -71,7 +71,7 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
             engine::RenderSystem::SetRenderer(nullptr);
             return 1;
         }
-        BuildDemoSceneIfEmpty(world);
+        StorageYard::Demo::BuildDemoSceneIfEmpty(world);
         const engine::RunStats stats = window->Run(world, options.frames);
         world.Quit();
         engine::RenderSystem::SetRenderer(nullptr);

@@ -1,17 +1,25 @@
-#include "app/demo_scene.h"
+#include "game/demo/demo_scene.h"
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "toolkit/touch_input/touch_input_handler.h"
+#include "toolkit/touch_input/touch_manager_settings.h"
+#include "toolkit/virtual_joysticks/virtual_joystick.h"
 
-namespace app {
+namespace StorageYard::Demo {
 namespace {
 
 using namespace engine;
@@ -39,22 +47,19 @@ std::shared_ptr<Mesh> CharacterModel() {
     return b.Build();
 }
 
-// Walks where the player steers: drag anywhere; the character turns toward where it walks.
+// Walks where the joystick points (screen up is away from the camera) and turns toward where it
+// walks.
 class DemoCharacter : public Component {
 public:
+    Ref<DrovaneTools::VirtualJoysticks::VirtualJoystick> joystick;
     float speed = 4.0f;
     float limit = 8.5f;
 
 protected:
     void Update() override {
-        const PointerState p = Input::primaryPointer();
-        if (p.pressedThisFrame) origin_ = p.position;
-        Vector3 move = Vector3::zero;
-        if (p.down) {
-            Vector2 d = (p.position - origin_) / 80.0f;
-            if (d.magnitude() > 1.0f) d = d.normalized();
-            move = {d.x, 0.0f, d.y};
-        }
+        if (!joystick) return;
+        const Vector2 in = joystick->Input();
+        const Vector3 move{in.x, 0.0f, in.y};
         if (move.sqrMagnitude() < 1e-4f) return;
         Transform* t = transform();
         Vector3 pos = t->position() + move * (speed * Time::deltaTime());
@@ -63,9 +68,6 @@ protected:
         t->SetPosition(pos);
         t->SetRotation(Quaternion::LookRotation(move.normalized()));
     }
-
-private:
-    Vector2 origin_;
 };
 
 // Plays the effects by code, as the game will: a money blast, then the "LUCKY" word, then a
@@ -108,10 +110,66 @@ SceneObject* Crate(const char* name, Vector3 at, Vector3 size, float yaw, Materi
     return o;
 }
 
+RectTransform* Rectangle(World& world, const char* name, Transform* parent) {
+    return world.CreateObject(name, parent)->AddComponent<RectTransform>();
+}
+
+// The screen-space UI: a label on a panel kept inside the safe area (clear of a notch), and the
+// joystick resting near the bottom of the screen.
+DrovaneTools::VirtualJoysticks::VirtualJoystick* BuildUi(World& world) {
+    using DrovaneTools::VirtualJoysticks::VirtualJoystick;
+    static DrovaneTools::TouchInput::TouchManagerSettings touchSettings;
+    SceneObject* input = world.CreateObject("Touch Input");
+    auto* handler = input->AddComponent<DrovaneTools::TouchInput::TouchInputHandler>();
+    handler->Settings = &touchSettings;
+    handler->autoEnabledOnStart = true;
+
+    SceneObject* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+
+    const Rect safe = Screen::safeArea();
+    const float w = float(Screen::width()), h = float(Screen::height());
+    RectTransform* area = Rectangle(world, "Safe Area", canvasObject->transform());
+    area->SetAnchors({safe.x / w, safe.y / h}, {safe.xMax() / w, safe.yMax() / h});
+    area->SetSizeDelta(Vector2::zero);
+    area->SetAnchoredPosition(Vector2::zero);
+
+    const float unit = h / 960.0f;  // the layout was made for a 540 x 960 screen
+    RectTransform* panel = Rectangle(world, "Banner", area->transform());
+    panel->SetAnchors({0, 1}, {1, 1});
+    panel->SetPivot({0.5f, 1});
+    panel->SetSizeDelta({-24 * unit, 64 * unit});
+    panel->SetAnchoredPosition({0, -12 * unit});
+    auto* back = panel->sceneObject()->AddComponent<Image>();
+    back->shape = Image::Shape::RoundedRect;
+    back->cornerRadius = 18 * unit;
+    back->color = Color(0.1f, 0.14f, 0.22f, 0.72f);
+    back->raycastTarget = false;
+
+    RectTransform* labelRect = Rectangle(world, "Label", panel->transform());
+    labelRect->SetAnchors({0, 0}, {1, 1});
+    labelRect->SetSizeDelta(Vector2::zero);
+    labelRect->SetAnchoredPosition(Vector2::zero);
+    auto* label = labelRect->sceneObject()->AddComponent<Text>();
+    label->SetText("Storage Yard - drag to walk");
+    label->fontSize = 26 * unit;
+    label->bold = true;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = Color::white;
+
+    SceneObject* stick = world.CreateObject("Joystick", canvasObject->transform());
+    stick->transform()->SetPosition({w * 0.5f, safe.y + 170 * unit, 0});
+    auto* joystick = stick->AddComponent<VirtualJoystick>();
+    joystick->joystickType = VirtualJoystick::JoystickTypes::Default;
+    joystick->movementRadius = 1.0f;
+    return joystick;
+}
+
 }  // namespace
 
 bool BuildDemoSceneIfEmpty(World& world) {
     if (world.FindFirstObjectOfType<Camera>()) return false;
+    World::ConstructionScope scope(world);  // everything comes alive together
 
     SceneObject* cam = world.CreateObject("Main Camera");
     cam->transform()->SetPosition({0, 12.5f, -10.5f});
@@ -152,7 +210,7 @@ bool BuildDemoSceneIfEmpty(World& world) {
     auto* shadow = hero->AddComponent<BlobShadow>();
     shadow->radius = 0.75f;
     shadow->strength = 0.5f;
-    hero->AddComponent<DemoCharacter>();
+    hero->AddComponent<DemoCharacter>()->joystick = BuildUi(world);
     hero->transform()->SetPosition({-0.6f, 0, -0.4f});
     hero->transform()->SetEulerAngles({0, 200, 0});
 
@@ -175,4 +233,4 @@ bool BuildDemoSceneIfEmpty(World& world) {
     return true;
 }
 
-}  // namespace app
+}  // namespace StorageYard::Demo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/data/asset.h"
+#include "toolkit/core/save/file_configuration.h"
+#include "toolkit/core/save/serialization_manager.h"
+
+namespace DrovaneTools::Core::Save {
+
+// A record saved as one JSON file and read back into the same object. T is the concrete record,
+// which declares its saved fields with Reflect (and SY_REGISTER_TYPE):
+//
+//   class BankSave : public SaveData<BankSave> {
+//   public:
+//       std::vector<Entry> entries;
+//       static void Reflect(engine::TypeBuilder<BankSave>& t) { t.Field("entries", &BankSave::entries); }
+//   };
+//   auto save = BankSave::Create("bank");   // <data folder>/bank.save
+//   save->Load(); ... save->Save();
+template <class T>
+class SaveData : public engine::Asset {
+public:
+    static constexpr const char* defaultSaveExtension = "save";
+    static constexpr const char* defaultSaveSubFolder = "";
+
+    FileConfiguration saveFileConfig;  // not saved
+
+    static std::unique_ptr<T> Create(std::string saveName) {
+        auto record = std::make_unique<T>();
+        record->saveFileConfig.fileName = std::move(saveName);
+        record->saveFileConfig.fileExtension = defaultSaveExtension;
+        record->saveFileConfig.directory = defaultSaveSubFolder;
+        record->saveFileConfig.directoryMode = DirectoryMode::RelativeToPersistentDataPath;
+        return record;
+    }
+
+    // False (with an error logged) when the file could not be written; the old file is then intact.
+    bool Save() {
+        OnBeforeSave();
+        const bool saved =
+            SerializationManager::SaveToJson(static_cast<const T&>(*this), saveFileConfig.GetFilePath(),
+                                             SerializationManager::ExistingFileResolveMode::Replace);
+        OnAfterSave();
+        return saved;
+    }
+
+    // Whether the file was read; when not, ResetData runs.
+    bool Load() {
+        OnBeforeLoad();
+        const bool loaded =
+            SerializationManager::OverwriteFromJson(static_cast<T&>(*this), saveFileConfig.GetFilePath());
+        if (!loaded) ResetData();
+        OnAfterLoad();
+        return loaded;
+    }
+
+    void DeleteFile();
+
+    virtual void ResetData() {}
+    virtual void OnBeforeSave() {}
+    virtual void OnAfterSave() {}
+    virtual void OnBeforeLoad() {}
+    virtual void OnAfterLoad() {}
+};
+
+}  // namespace DrovaneTools::Core::Save
+
+#include "toolkit/core/save/save_manager.h"
+
+template <class T>
+void DrovaneTools::Core::Save::SaveData<T>::DeleteFile() {
+    SaveManager<T>::DeleteSaveFile(saveFileConfig.GetFilePath());
+}
