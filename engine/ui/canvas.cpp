@@ -58,8 +58,7 @@ void Canvas::UpdateRoot() {
     const Vector2 screen{float(Screen::width()), float(Screen::height())};
     // Enabled rather than active-and-enabled: a canvas and its scaler come alive together.
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    scaleFactor_ =
-        scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screen, Screen::dpi()) : 1.0f;
+    scaleFactor_ = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screen, Screen::dpi()) : 1.0f;
     // The canvas covers the screen from its bottom-left corner whatever its parent's pose, so
     // everything under it has its world position in screen pixels.
     Transform* t = transform();
