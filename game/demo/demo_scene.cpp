@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/data/assets.h"
+#include "engine/data/object_template.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -119,7 +121,7 @@ RectTransform* Rectangle(World& world, const char* name, Transform* parent) {
 
 // The screen-space UI: a label on a panel kept inside the safe area (clear of a notch), and the
 // joystick resting near the bottom of the screen.
-DrovaneTools::VirtualJoysticks::VirtualJoystick* BuildUi(World& world) {
+DrovaneTools::VirtualJoysticks::VirtualJoystick* BuildUi(World& world, bool belowMoneyCounter) {
     using DrovaneTools::VirtualJoysticks::VirtualJoystick;
     static DrovaneTools::TouchInput::TouchManagerSettings touchSettings;
     SceneObject* input = world.CreateObject("Touch Input");
@@ -141,7 +143,7 @@ DrovaneTools::VirtualJoysticks::VirtualJoystick* BuildUi(World& world) {
     panel->SetAnchors({0, 1}, {1, 1});
     panel->SetPivot({0.5f, 1});
     panel->SetSizeDelta({-24 * unit, 64 * unit});
-    panel->SetAnchoredPosition({0, -12 * unit});
+    panel->SetAnchoredPosition({0, -(belowMoneyCounter ? 80.0f : 12.0f) * unit});
     auto* back = panel->sceneObject()->AddComponent<Image>();
     back->shape = Image::Shape::RoundedRect;
     back->cornerRadius = 18 * unit;
@@ -230,7 +232,10 @@ bool BuildDemoSceneIfEmpty(World& world) {
     auto* shadow = hero->AddComponent<BlobShadow>();
     shadow->radius = 0.75f;
     shadow->strength = 0.5f;
-    hero->AddComponent<DemoCharacter>()->joystick = BuildUi(world);
+    // The game's menus: the home overlay with its movement hint, and the money counter at the top.
+    ObjectTemplate* menus = Assets::LoadTemplate("menus/MenuManager");
+    if (menus) menus->Instantiate();
+    hero->AddComponent<DemoCharacter>()->joystick = BuildUi(world, menus != nullptr);
     hero->transform()->SetPosition({-0.6f, 0, -0.4f});
     hero->transform()->SetEulerAngles({0, 200, 0});
 
