@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/reflection.h"
+#include "engine/data/scene_loader.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_source.h"
@@ -190,6 +191,27 @@ TEST(NavMeshBuild, BadInputFailsWithAReason) {
     EXPECT_NE(error.find("cellSize"), std::string::npos) << error;
     EXPECT_TRUE(NavMesh::Build({}, ground, &error)) << error;
     EXPECT_EQ(log.Count(LogType::Error), 3u);
+}
+
+TEST(NavMeshBuild, ALoadedSceneBuildsItsMeshFromItsSettings) {
+    World world;
+    const Json scene = Json::parse(R"({"objects": [
+        {"name": "Nav", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"agentRadius": 1.0}}}]},
+        {"name": "Ground", "position": [0, -0.5, 0],
+         "components": [{"type": "NavMeshSource", "fields": {"size": [10, 1, 10]}}]},
+        {"name": "Crate", "position": [0, 1, 0],
+         "components": [{"type": "NavMeshSource", "fields": {"area": "NotWalkable", "size": [2, 2, 2]}}]},
+        {"name": "Buyer", "position": [-3, 0, 0], "components": [{"type": "NavMeshAgent", "fields": {"speed": 2}}]}
+    ]})");
+    ASSERT_TRUE(BuildScene(world, scene, "Yard.json"));
+    ASSERT_TRUE(NavMesh::IsBuilt()) << "built as the scene loaded, whatever the order of its objects";
+    EXPECT_FLOAT_EQ(NavMesh::settings().agentRadius, 1.0f);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 1.8f}, hit, 0.05f)) << "within the radius of the crate";
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 2.5f}, hit, 0.3f));
+    NavMeshAgent* buyer = world.FindObject("Buyer")->GetComponent<NavMeshAgent>();
+    EXPECT_FLOAT_EQ(buyer->speed, 2.0f);
+    EXPECT_TRUE(buyer->SetDestination({3, 0, 0}));
 }
 
 TEST(NavMeshBuild, SettingsAndAgentsAreAuthoredByField) {
