@@ -148,7 +148,8 @@ TEST_F(SaveFileTest, IterationNamesAndIncrementMode) {
     EXPECT_EQ(dir.Read("a_0002.save").substr(0, 10), R"({"level":3)");
 
     // The thousandth candidate is used whatever it holds, with a line in the log.
-    for (int n = 3; n < 1000; ++n) dir.Write(Save::FileConfiguration::GetFileIterationName("a", n) + ".save", "{}");
+    for (int n = 3; n < 1000; ++n)
+        dir.Write(Save::FileConfiguration::GetFileIterationName("a", n) + ".save", "{}");
     dir.Write("a_0001.save", "{}");
     {
         LogCapture log;
@@ -236,6 +237,11 @@ TEST_F(SaveFileTest, ASaveKilledMidwayLeavesTheOldOrTheNewRecord) {
         for (int v : reread->block)
             ASSERT_EQ(v, reread->level);
     }
+    // The next save clears whatever temporary file a killed save left behind.
+    auto last = Record::Create("durable");
+    ASSERT_TRUE(last->Save());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 }  // namespace
