@@ -117,6 +117,7 @@ void TweenManager::Invoke(uint32_t index, std::function<void()> TweenCold::*memb
 void TweenManager::StartIfNeeded(TweenSlot& s) {
     if (s.Has(TweenSlot::kStarted)) return;
     s.flags |= TweenSlot::kStarted;
+    s.invDuration = s.duration > 0.0f ? 1.0f / s.duration : 0.0f;
     if (s.kind == TweenKind::FloatPointer) {
         s.from = *s.value;
     } else if (s.kind == TweenKind::Target && s.target) {
@@ -499,7 +500,7 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
             s.loops == 1) {
             const float t = static_cast<float>(s.elapsed) - s.delay;
             if (t >= 0.0f && t < s.duration) {
-                const float e = FastEase(s.ease, t / s.duration, s.overshoot);
+                const float e = FastEase(s.ease, std::min(t * s.invDuration, 1.0f), s.overshoot);
                 if (s.kind == TweenKind::FloatPointer) {
                     *s.value = s.from + (s.to - s.from) * e;
                     continue;

@@ -71,6 +71,7 @@ struct TweenSlot {
     float duration = 0.0f;
     float from = 0.0f, to = 0.0f;  // FloatPointer
     float overshoot = kDefaultOvershoot;
+    float invDuration = 0.0f;  // set when the tween starts; its duration is fixed from then on
     int32_t loops = 1;
     union {
         float* value;         // FloatPointer
