@@ -1,7 +1,10 @@
 # Common compile settings for every target of the project.
 add_library(sy_options INTERFACE)
 target_compile_options(sy_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-  -Wno-missing-field-initializers)
+  -Wno-missing-field-initializers
+  # GCC 12's optimiser reports std::string concatenation as overlapping copies (GCC bug 105651)
+  # and bounds in speculatively devirtualised calls it never makes: still shown, no longer fatal.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict -Wno-error=array-bounds>)
 if(SY_WARNINGS_AS_ERRORS)
   target_compile_options(sy_options INTERFACE -Werror)
 endif()
