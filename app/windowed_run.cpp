@@ -18,6 +18,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/gles_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/sdl_text_input.h"
 #include "game/demo/demo_scene.h"
 
 namespace app {
@@ -65,7 +66,11 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
         engine::World world;
         auto touches = std::make_shared<engine::SdlTouchSource>();
         engine::Input::SetSource(touches);
-        window->SetEventListener([touches](const SDL_Event& e) { touches->HandleEvent(e); });
+        engine::SdlTextInput::Install();
+        window->SetEventListener([touches](const SDL_Event& e) {
+            touches->HandleEvent(e);
+            engine::SdlTextInput::HandleEvent(e);
+        });
         engine::RenderSystem::SetRenderer(renderer.get());
         if (!start(world)) {
             engine::RenderSystem::SetRenderer(nullptr);

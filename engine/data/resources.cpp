@@ -75,8 +75,9 @@ IResourceSource* Resources::Source() {
 
 Asset* Resources::Load(std::string_view name) {
     ResourcesState& state = State();
+    IResourceSource* source = Source();  // first: a moved assets folder empties the cache
     if (auto it = state.cache.find(name); it != state.cache.end()) return it->second.get();
-    auto asset = Source()->Load(name);
+    auto asset = source->Load(name);
     if (!asset) return nullptr;
     Asset* raw = asset.get();
     state.cache.emplace(std::string(name), std::move(asset));

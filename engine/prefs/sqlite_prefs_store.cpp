@@ -51,6 +51,12 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     return true;
 }
 
+// Codes that mean the file's content is not a readable database.
+bool IsDamage(int code) {
+    code &= 0xFF;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 void Finalize(sqlite3_stmt*& statement) {
     sqlite3_finalize(statement);
     statement = nullptr;
@@ -59,21 +65,30 @@ void Finalize(sqlite3_stmt*& statement) {
 }  // namespace
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string& error) {
-    auto attempt = [&path](std::string& why) -> std::unique_ptr<SqlitePrefsStore> {
+    // `damaged`: the file is there but is no readable store (as opposed to busy, locked or unwritable).
+    auto attempt = [&path](std::string& why, bool& damaged) -> std::unique_ptr<SqlitePrefsStore> {
         std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore);
         store->path_ = path;
+        damaged = false;
         if (sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK) {
             why = DbError(store->db_);
+            damaged = IsDamage(store->db_ ? sqlite3_errcode(store->db_) : SQLITE_NOMEM);
             return nullptr;
         }
         sqlite3_busy_timeout(store->db_, 2000);
-        if (!store->Prepare(why)) return nullptr;
+        if (!store->Prepare(why, damaged)) return nullptr;
         return store;
     };
 
     std::string why;
-    if (auto store = attempt(why)) return store;
+    bool damaged = false;
+    if (auto store = attempt(why, damaged)) return store;
+    if (!damaged) {
+        // Busy, locked, unwritable: the file may be fine, so it stays where it is, untouched.
+        error = "cannot open the preferences store " + path + ": " + why;
+        return nullptr;
+    }
 
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
@@ -91,34 +106,57 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     Log::Error("Preferences store " + path + " could not be read (" + why + "); kept it as " + aside +
                " and started a fresh store");
     std::string again;
-    if (auto store = attempt(again)) return store;
+    if (auto store = attempt(again, damaged)) return store;
     error = "cannot create the preferences store " + path + ": " + again;
     return nullptr;
 }
 
-bool SqlitePrefsStore::Prepare(std::string& error) {
-    // The first statements read the header: a file that is not a database fails here.
-    if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
-    if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
+bool SqlitePrefsStore::Prepare(std::string& error, bool& damaged) {
+    damaged = false;
+    // A failure whose code says the content is broken; busy or read-only files are not.
+    auto fail = [&](const std::string& why) {
+        error = why;
+        damaged = IsDamage(sqlite3_errcode(db_));
+        return false;
+    };
+    // Everything is read and checked before anything is written, so a file that is kept aside is
+    // kept exactly as it was found. A file that is not a database fails the first read.
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        error = DbError(db_);
-        return false;
-    }
-    const bool stepped = sqlite3_step(check) == SQLITE_ROW;
-    const std::string verdict = stepped && sqlite3_column_text(check, 0)
-                                    ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
-                                    : "";
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
+        return fail(DbError(db_));
+    const int rc = sqlite3_step(check);
+    const auto* text = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    const std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
     sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail(DbError(db_));
     if (verdict != "ok") {
-        error = verdict.empty() ? DbError(db_) : "integrity check: " + verdict;
+        error = "integrity check: " + verdict;
+        damaged = true;
         return false;
     }
+    // A prefs table of another shape is not a store this program wrote.
+    sqlite3_stmt* columns = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &columns, nullptr) !=
+        SQLITE_OK)
+        return fail(DbError(db_));
+    std::string shape;
+    while (sqlite3_step(columns) == SQLITE_ROW) {
+        const auto* name = sqlite3_column_text(columns, 0);
+        shape += std::string(shape.empty() ? "" : ",") + (name ? reinterpret_cast<const char*>(name) : "");
+    }
+    sqlite3_finalize(columns);
+    if (!shape.empty() && shape != "key,type,value") {
+        error = "its prefs table has the columns " + shape + ", not key,type,value";
+        damaged = true;
+        return false;
+    }
+    if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return fail(error);
+    if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return fail(error);
     if (!Exec(db_,
               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
               " WITHOUT ROWID",
               error))
-        return false;
+        return fail(error);
     struct Statement {
         sqlite3_stmt** target;
         const char* sql;
@@ -132,12 +170,9 @@ bool SqlitePrefsStore::Prepare(std::string& error) {
         {&deleteAll_, "DELETE FROM prefs"},
         {&keys_, "SELECT key FROM prefs ORDER BY key"},
     };
-    for (const Statement& s : statements)
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr) != SQLITE_OK) {
-            // A table of another shape is not a store this program wrote.
-            error = DbError(db_);
-            return false;
-        }
+    for (const Statement& st : statements)
+        if (sqlite3_prepare_v3(db_, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.target, nullptr) != SQLITE_OK)
+            return fail(DbError(db_));
     return true;
 }
 

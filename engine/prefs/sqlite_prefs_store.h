@@ -17,9 +17,10 @@ namespace engine {
 // the log into the main file with a full sync (going to the background, quitting).
 class SqlitePrefsStore final : public IPrefsStore {
 public:
-    // The file is created when missing. A file that cannot be read as a store is kept aside as
+    // The file is created when missing. A file whose content is no readable store is kept aside as
     // "<path>.corrupt-<n>", an error naming both files is logged, and a fresh store starts. Null
-    // (with `error` set) only when no store can be opened at `path` at all.
+    // (with `error` set) when no store can be opened at `path`, for example when it is locked by
+    // another program or cannot be written; the file is then left untouched.
     static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string& error);
     // The store file in the data folder.
     static constexpr const char* kFileName = "prefs.sqlite";
@@ -40,7 +41,7 @@ public:
 
 private:
     SqlitePrefsStore() = default;
-    bool Prepare(std::string& error);
+    bool Prepare(std::string& error, bool& damaged);
     // Runs a write statement that has its parameters bound; logs a failure.
     bool Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) const;
 

@@ -3,7 +3,7 @@
 namespace engine {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-    t.Base<Selectable>().Method("Press", &Button::Press);
+    t.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
 }
 SY_REGISTER_TYPE(Button);
 

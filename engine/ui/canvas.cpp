@@ -56,9 +56,9 @@ void Canvas::UpdateRoot() {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     const Vector2 screen{float(Screen::width()), float(Screen::height())};
+    // Enabled rather than active-and-enabled: a canvas and its scaler come alive together.
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    scaleFactor_ =
-        scaler && scaler->IsActiveAndEnabled() ? scaler->ComputeScaleFactor(screen, Screen::dpi()) : 1.0f;
+    scaleFactor_ = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screen, Screen::dpi()) : 1.0f;
     // The canvas covers the screen from its bottom-left corner whatever its parent's pose, so
     // everything under it has its world position in screen pixels.
     Transform* t = transform();

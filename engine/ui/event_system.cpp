@@ -140,6 +140,12 @@ void EventSystem::SetSelectedGameObject(Component* component) {
     selected_ = component;
     if (auto* s = As<ISelectHandler>(previous)) s->OnDeselect();
     if (auto* s = As<ISelectHandler>(selected_)) s->OnSelect();
+    const bool wanted = dynamic_cast<ITextInputHandler*>(previous.Get()) != nullptr;
+    if (textInputHook_ && wanted != wantsTextInput()) textInputHook_(wantsTextInput());
+}
+
+bool EventSystem::wantsTextInput() const {
+    return As<ITextInputHandler>(selected_) != nullptr;
 }
 
 void EventSystem::SubmitText(std::string_view utf8) {

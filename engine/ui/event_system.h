@@ -36,6 +36,11 @@ public:
     // Text typed on a keyboard and editing keys go to the selected component, if it takes text.
     void SubmitText(std::string_view utf8);
     void SubmitKey(EditKey key);
+    bool wantsTextInput() const;
+    // Told when a component that takes text gains (true) or loses (false) the selection, so the
+    // platform can show its keyboard.
+    using TextInputHook = void (*)(bool active);
+    static void SetTextInputHook(TextInputHook hook) { textInputHook_ = hook; }
 
     // Processes this frame's touch list now (the frame does it at the input point).
     void ProcessTouches();
@@ -55,6 +60,7 @@ private:
 
     std::vector<Pointer> pointers_;
     Ref<Component> selected_;
+    static inline TextInputHook textInputHook_ = nullptr;
 };
 
 }  // namespace engine

@@ -39,10 +39,23 @@ Vector2 RectTransform::AnchorReference() const {
     return parent.min() + Vector2::Scale(parent.size(), anchor);
 }
 
+void RectTransform::OnCreate() {
+    Apply();
+}
+
 void RectTransform::SyncFromTransform() const {
-    if (!applied_) return;
     const Vector3 local = transform()->localPosition();
     const Vector2 now{local.x, local.y};
+    if (!applied_) {
+        // Not laid out yet: a rectangle placed only through its Transform takes that place; an
+        // authored anchored position wins over the Transform.
+        if (anchoredPosition_.x == 0.0f && anchoredPosition_.y == 0.0f && (now.x != 0.0f || now.y != 0.0f)) {
+            anchoredPosition_ = now - AnchorReference();
+            appliedLocal_ = now;
+            applied_ = true;
+        }
+        return;
+    }
     if (now.x != appliedLocal_.x || now.y != appliedLocal_.y) {
         // Someone moved the Transform directly: the rectangle follows.
         anchoredPosition_ = anchoredPosition_ + (now - appliedLocal_);

@@ -57,6 +57,9 @@ public:
 
     static void Reflect(TypeBuilder<RectTransform>& t);
 
+protected:
+    void OnCreate() override;
+
 private:
     friend class UiSystem;
     friend class Canvas;

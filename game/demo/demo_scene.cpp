@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/data/assets.h"
+#include "engine/data/object_template.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -12,11 +14,14 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "toolkit/menu_manager/utils/safe_area.h"
 #include "toolkit/touch_input/touch_input_handler.h"
 #include "toolkit/touch_input/touch_manager_settings.h"
+#include "toolkit/virtual_joysticks/skins/default.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
 
 namespace StorageYard::Demo {
@@ -116,7 +121,7 @@ RectTransform* Rectangle(World& world, const char* name, Transform* parent) {
 
 // The screen-space UI: a label on a panel kept inside the safe area (clear of a notch), and the
 // joystick resting near the bottom of the screen.
-DrovaneTools::VirtualJoysticks::VirtualJoystick* BuildUi(World& world) {
+DrovaneTools::VirtualJoysticks::VirtualJoystick* BuildUi(World& world, bool belowMoneyCounter) {
     using DrovaneTools::VirtualJoysticks::VirtualJoystick;
     static DrovaneTools::TouchInput::TouchManagerSettings touchSettings;
     SceneObject* input = world.CreateObject("Touch Input");
@@ -130,16 +135,15 @@ DrovaneTools::VirtualJoysticks::VirtualJoystick* BuildUi(World& world) {
     const Rect safe = Screen::safeArea();
     const float w = float(Screen::width()), h = float(Screen::height());
     RectTransform* area = Rectangle(world, "Safe Area", canvasObject->transform());
-    area->SetAnchors({safe.x / w, safe.y / h}, {safe.xMax() / w, safe.yMax() / h});
-    area->SetSizeDelta(Vector2::zero);
-    area->SetAnchoredPosition(Vector2::zero);
+    area->Stretch();
+    area->sceneObject()->AddComponent<DrovaneTools::Menus::Utils::SafeArea>();
 
     const float unit = h / 960.0f;  // the layout was made for a 540 x 960 screen
     RectTransform* panel = Rectangle(world, "Banner", area->transform());
     panel->SetAnchors({0, 1}, {1, 1});
     panel->SetPivot({0.5f, 1});
     panel->SetSizeDelta({-24 * unit, 64 * unit});
-    panel->SetAnchoredPosition({0, -12 * unit});
+    panel->SetAnchoredPosition({0, -(belowMoneyCounter ? 80.0f : 12.0f) * unit});
     auto* back = panel->sceneObject()->AddComponent<Image>();
     back->shape = Image::Shape::RoundedRect;
     back->cornerRadius = 18 * unit;
@@ -159,8 +163,26 @@ DrovaneTools::VirtualJoysticks::VirtualJoystick* BuildUi(World& world) {
 
     SceneObject* stick = world.CreateObject("Joystick", canvasObject->transform());
     stick->transform()->SetPosition({w * 0.5f, safe.y + 170 * unit, 0});
+    // The Default skin: a ring with a knob that moves inside it.
+    RectTransform* skinRect = Rectangle(world, "Skin", stick->transform());
+    auto* skin = skinRect->sceneObject()->AddComponent<DrovaneTools::VirtualJoysticks::Skins::Default>();
+    skin->mainGroup = skinRect->sceneObject()->AddComponent<CanvasGroup>();
+    skin->rootRect = Rectangle(world, "Rest", skinRect->transform());
+    skin->centerRect = Rectangle(world, "Ring", skinRect->transform());
+    auto* ring = skin->centerRect->sceneObject()->AddComponent<Image>();
+    ring->shape = Image::Shape::Ring;
+    ring->ringThickness = 5 * unit;
+    ring->color = Color(1, 1, 1, 0.85f);
+    ring->raycastTarget = false;  // the joystick is not a UI control for the touch manager
+    skin->stickRect = Rectangle(world, "Knob", skinRect->transform());
+    auto* knob = skin->stickRect->sceneObject()->AddComponent<Image>();
+    knob->shape = Image::Shape::Ellipse;
+    knob->color = Color(1, 1, 1, 0.9f);
+    knob->raycastTarget = false;
+
     auto* joystick = stick->AddComponent<VirtualJoystick>();
-    joystick->joystickType = VirtualJoystick::JoystickTypes::Default;
+    // Reset: it follows the finger like Default but rests (and stays drawn) at its home between touches.
+    joystick->joystickType = VirtualJoystick::JoystickTypes::Reset;
     joystick->movementRadius = 1.0f;
     return joystick;
 }
@@ -210,7 +232,10 @@ bool BuildDemoSceneIfEmpty(World& world) {
     auto* shadow = hero->AddComponent<BlobShadow>();
     shadow->radius = 0.75f;
     shadow->strength = 0.5f;
-    hero->AddComponent<DemoCharacter>()->joystick = BuildUi(world);
+    // The game's menus: the home overlay with its movement hint, and the money counter at the top.
+    ObjectTemplate* menus = Assets::LoadTemplate("menus/MenuManager");
+    if (menus) menus->Instantiate();
+    hero->AddComponent<DemoCharacter>()->joystick = BuildUi(world, menus != nullptr);
     hero->transform()->SetPosition({-0.6f, 0, -0.4f});
     hero->transform()->SetEulerAngles({0, 200, 0});
 

@@ -1,41 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
-// Runs the real program with stderr folded into the output.
-Result RunProgram(const std::string& args) {
-    const char* binaryDir = std::getenv("SY_BINARY_DIR");
-    const std::string program = std::string(binaryDir ? binaryDir : ".") + "/app/storage-yard";
-    Result result;
-    FILE* pipe = popen((program + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 512> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = sy_test::ProgramResult;
 
 class PrefsCommand : public ::testing::Test {
 protected:
     Result Prefs(const std::string& args) {
-        return RunProgram("prefs " + args + " --data-dir '" + dir.path() + "/prefs'");
+        return sy_test::RunStorageYard("prefs " + args + " --data-dir '" + dir.path() + "/prefs'");
     }
     sy_test::TempDir dir;
 };

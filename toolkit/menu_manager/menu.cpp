@@ -47,7 +47,9 @@ void Menu::Basics::Reflect(engine::TypeBuilder<Basics>& t) {
     t.Field("InstanceMode", &Basics::InstanceMode)
         .Field("TransitionIn", &Basics::TransitionIn)
         .Field("TransitionOut", &Basics::TransitionOut)
-        .Field("ShowAtStart", &Basics::ShowAtStart);
+        .Field("ShowAtStart", &Basics::ShowAtStart)
+        .Field("Body", &Basics::Body)
+        .Field("OverrideCanvasGroup", &Basics::OverrideCanvasGroup);
 }
 
 void Menu::Events::Reflect(engine::TypeBuilder<Events>& t) {

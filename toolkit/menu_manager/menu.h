@@ -9,6 +9,8 @@
 #include "engine/data/reflection.h"
 #include "engine/data/scene_event.h"
 #include "engine/scene/component.h"
+#include "engine/ui/canvas_group.h"
+#include "toolkit/menu_manager/body.h"
 #include "toolkit/menu_manager/menu_instance_mode.h"
 
 namespace DrovaneTools::Menus {
@@ -34,6 +36,8 @@ public:
         engine::Ref<Transitions::Transition> TransitionIn;   // empty: the manager's default
         engine::Ref<Transitions::Transition> TransitionOut;  // empty: the manager's default
         bool ShowAtStart = false;
+        engine::Ref<Menus::Body> Body;                         // what transitions move, scale and fade
+        engine::Ref<engine::CanvasGroup> OverrideCanvasGroup;  // faded to 0 / 1 by invisible mode
         static void Reflect(engine::TypeBuilder<Basics>& t);
     };
 

@@ -274,16 +274,18 @@ void MenuManager::HideAllMenus(MenuCallback callback) {
     };
     auto countdown = std::make_shared<Countdown>(Countdown{menus.size(), std::move(callback)});
     std::vector<engine::Ref<Menu>> snapshot(menus.begin(), menus.end());
+    auto finishOne = [countdown] {
+        if (countdown->remaining == 0 || --countdown->remaining > 0) return;
+        MenuCallback done = std::move(countdown->callback);
+        countdown->callback = nullptr;
+        if (done) done();
+    };
     for (const engine::Ref<Menu>& menu : snapshot) {
-        if (!menu) continue;
-        menu->Hide(
-            [countdown] {
-                if (countdown->remaining == 0 || --countdown->remaining > 0) return;
-                MenuCallback done = std::move(countdown->callback);
-                countdown->callback = nullptr;
-                if (done) done();
-            },
-            nullptr, true);
+        if (!menu) {  // destroyed by an earlier menu's hide: nothing left to wait for
+            finishOne();
+            continue;
+        }
+        menu->Hide(finishOne, nullptr, true);
     }
 }
 

@@ -43,7 +43,8 @@ public:
     static void SetCursorMode(CursorMode mode);
 
     static void Reflect(engine::TypeBuilder<TouchInputHandler>& t) {
-        t.Field("autoEnabledOnStart", &TouchInputHandler::autoEnabledOnStart)
+        t.Field("Settings", &TouchInputHandler::Settings)
+            .Field("autoEnabledOnStart", &TouchInputHandler::autoEnabledOnStart)
             .Method("Initialise", &TouchInputHandler::Initialise)
             .Method("SetActive", &TouchInputHandler::SetActive)
             .Method("SetActiveWithDelay", &TouchInputHandler::SetActiveWithDelay);

@@ -41,11 +41,22 @@ struct ComponentEntry {
 template <class R>
 void ReadPlainMembers(const Json& entry, R& record, ReadContext& ctx,
                       std::initializer_list<const char*> structural) {
+    const TypeInfo& type = TypeOf<R>();
     Json plain = Json::object();
-    for (auto it = entry.begin(); it != entry.end(); ++it)
-        if (std::none_of(structural.begin(), structural.end(), [&](const char* s) { return it.key() == s; }))
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (std::any_of(structural.begin(), structural.end(), [&](const char* s) { return it.key() == s; })) continue;
+        if (type.FindField(it.key())) {
             plain[it.key()] = it.value();
-    TypeOf<R>().ReadFields(plain, &record, ctx);
+            continue;
+        }
+        // Named in the words of the file format rather than the internal record's type name.
+        std::string allowed;
+        for (const FieldInfo& f : type.fields()) allowed += (allowed.empty() ? "" : ", ") + f.name;
+        for (const char* s : structural) allowed += std::string(", ") + s;
+        ReadContext::Scope scope(ctx, it.key());
+        ctx.Error("unknown member (expected " + allowed + ")");
+    }
+    type.ReadFields(plain, &record, ctx);
 }
 
 const TypeInfo* ComponentTypeOf(const Json& entry, ComponentEntry& out, ReadContext& ctx) {

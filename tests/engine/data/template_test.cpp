@@ -140,11 +140,16 @@ TEST_F(TemplateTest, MalformedTemplatesNameTheFileAndTheField) {
         {R"({"children": [{"template": "Self"}]})",
          "children[0].template: template \"Self\" contains itself"},
         {R"({"layer": 40})", "layer: layer must lie in 0..31"},
-        {R"({"nmae": "x"})", "nmae: unknown field"},
+        {R"({"nmae": "x"})", "nmae: unknown member (expected name, active, layer, position"},
+        {R"({"children": [{"template": "Other", "components": []}]})",
+         "children[0].components: unknown member (expected name, active, layer, position, rotation, scale, template)"},
+        {R"({"components": [{"type": "Counter", "enabeld": false}]})",
+         "components[0].enabeld: unknown member (expected type, enabled, fields)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         Assets::Clear();
+        dir.Write("templates/Other.json", "{}");
         const std::string file = dir.Write("templates/Self.json", c.content);
         LogCapture log;
         EXPECT_EQ(Assets::LoadTemplate("Self"), nullptr);

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_prefs_store.h"
@@ -126,6 +128,13 @@ TEST(SqlitePrefsStore, ACorruptFileIsKeptAsideAndAFreshStoreStarts) {
         std::function<void(const std::string&)> spoil;
     };
     const Case cases[] = {
+        {"foreign table",
+         [&](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs (name TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
         {"text", [&](const std::string& p) { dir.Write(std::filesystem::path(p).filename(), garbage); }},
         {"damaged pages",
          [&](const std::string& p) {
@@ -153,12 +162,33 @@ TEST(SqlitePrefsStore, ACorruptFileIsKeptAsideAndAFreshStoreStarts) {
         store->Set("fresh", 1);
         const std::string aside = path + ".corrupt-1";
         ASSERT_TRUE(std::filesystem::exists(aside));
-        EXPECT_EQ(dir.Read(std::filesystem::path(aside).filename()), before) << "kept byte for byte";
+        EXPECT_TRUE(dir.Read(std::filesystem::path(aside).filename()) == before) << "kept byte for byte";
         const auto errors = log.Messages(LogType::Error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(path), std::string::npos);
         EXPECT_NE(errors[0].find(aside), std::string::npos);
     }
+}
+
+TEST(SqlitePrefsStore, AStoreLockedByAnotherProgramIsLeftAlone) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    OpenOrFail(path)->Set("level", 4);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    std::string error;
+    LogCapture log;
+    EXPECT_EQ(SqlitePrefsStore::Open(path, error), nullptr);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1")) << "a busy file is not a broken one";
+    sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    Value v;
+    ASSERT_TRUE(OpenOrFail(path)->Get("level", v));
+    EXPECT_EQ(v, Value(4));
 }
 
 TEST(SqlitePrefsStore, AStoreThatCannotBeOpenedFallsBackToMemoryWithAnError) {

@@ -145,6 +145,28 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
     ExpectRectNear(knob->WorldRect(), {110, 70, 20, 20});
 }
 
+TEST_F(RectTransformTest, ARectanglePlacedThroughItsTransformBeforeCreationKeepsThatPlace) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* placed = nullptr;
+    RectTransform* authored = nullptr;
+    {
+        World::ConstructionScope scope(*world);
+        SceneObject* a = world->CreateObject("Placed", canvas->transform());
+        placed = a->AddComponent<RectTransform>();
+        a->transform()->SetPosition({70, 90, 0});
+        SceneObject* b = world->CreateObject("Authored", canvas->transform());
+        authored = b->AddComponent<RectTransform>();
+        // As a scene file sets it: the fields, and a Transform the rectangle overrides.
+        ReadContext ctx("test");
+        TypeOf<RectTransform>().ReadFields(Json{{"anchoredPosition", {{"x", 10}, {"y", 20}}}}, authored, ctx);
+        ASSERT_TRUE(ctx.ok());
+        b->transform()->SetLocalPosition({-5, -5, 0});
+    }
+    world->Tick(kUiDt);
+    EXPECT_EQ(placed->transform()->position(), Vector3(70, 90, 0));
+    EXPECT_EQ(authored->transform()->position(), Vector3(210, 170, 0));
+}
+
 TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndInsetFromEdge) {
     Canvas* canvas = MakeCanvas("Canvas");
     RectTransform* bar = MakeRect("Bar", canvas->sceneObject(), {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});

@@ -301,3 +301,22 @@ TEST(MenuManager, CheckPathForPlatformKeepsSlashesOffApplePlatforms) {
 
 }  // namespace
 }  // namespace MenuTests
+
+namespace MenuTests {
+namespace {
+
+TEST(MenuManager, ANonPersistentManagerGoesWithTheActiveScene) {
+    for (bool persistent : {true, false}) {
+        SCOPED_TRACE(persistent ? "persistent" : "with the scene");
+        MenuScene scene;
+        ProbeMenu* menu = scene.AddMenu("Probe");
+        scene.Start([&](MenuManager& m) { m._persistent = persistent; });
+        engine::Scene* expected = persistent ? scene.world.persistentScene() : scene.world.activeScene();
+        EXPECT_EQ(scene.root->scene(), expected);
+        EXPECT_EQ(menu->sceneObject()->scene(), expected);
+        EXPECT_EQ(scene.manager->Blocker()->scene(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace MenuTests

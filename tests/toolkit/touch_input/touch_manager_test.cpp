@@ -452,11 +452,11 @@ TEST_F(TouchFixture, DelayedActivationWaitsAndIsStoppedBySetActive) {
 TEST_F(TouchFixture, ANewHandlerReplacesTheOldOneAndKeepsTheManager) {
     TouchInputHandler* first = MakeHandler();
     TouchManager* manager = &Manager();
-    engine::SceneObject* firstObject = first->sceneObject();
+    engine::Ref<engine::SceneObject> firstObject = first->sceneObject();
     TouchInputHandler* second = MakeHandler();
     EXPECT_EQ(TouchInputHandler::INSTANCE.Get(), second);
     world->Tick(0.02f);
-    EXPECT_FALSE(engine::IsPresent(firstObject)) << "the older handler's object is destroyed";
+    EXPECT_FALSE(firstObject) << "the older handler's object is destroyed";
     EXPECT_EQ(&Manager(), manager);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/animation_curve.h"
 #include "engine/data/asset.h"
 #include "engine/data/reflection.h"
 #include "engine/routine/routine.h"
@@ -25,6 +26,13 @@ protected:
     static void Run(Menu& menu, engine::Routine routine);
     // Stops the menu's running transition.
     static void Stop(Menu& menu);
+    // The menu's body; null, with an error naming the menu and this transition, when it has none.
+    Body* RequireBody(Menu& menu) const;
 };
+
+// A normalised time through an easing curve; an empty curve leaves it unchanged.
+inline float Ease(const engine::AnimationCurve& curve, float t) {
+    return curve.empty() ? t : curve.Evaluate(t);
+}
 
 }  // namespace DrovaneTools::Menus::Transitions

@@ -1,0 +1,5 @@
+#include "game/flow/currency_manager.h"
+
+#include "engine/data/reflection.h"
+
+SY_REGISTER_TYPE(StorageYard::CurrencyManager);

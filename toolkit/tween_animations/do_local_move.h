@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/tween/tween_transform.h"
+#include "toolkit/tween_animations/tween_animation.h"
+
+namespace DrovaneTools::TweenAnimations {
+
+// Tweens the local position.
+class DOLocalMove final : public TweenAnimation {
+public:
+    engine::Vector3 startPosition;
+    engine::Vector3 endPosition;
+
+    using TweenAnimation::SetToStartValue;
+    engine::Tween CreateTween(bool forward) override;
+    void SetToStartValue(bool forward) override;
+
+    static void Reflect(engine::TypeBuilder<DOLocalMove>& t) {
+        t.Base<TweenAnimation>()
+            .Field("startPosition", &DOLocalMove::startPosition)
+            .Field("endPosition", &DOLocalMove::endPosition);
+    }
+};
+
+}  // namespace DrovaneTools::TweenAnimations
