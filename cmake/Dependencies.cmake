@@ -20,4 +20,11 @@ if(SY_BUILD_TESTS)
 endif()
 if(SY_BUILD_BENCH)
   find_package(benchmark REQUIRED)
+  # The tween benchmark's peer (header only, no CMake config); nothing else uses it.
+  find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h)
+  if(TWEENY_INCLUDE_DIR AND NOT TARGET Tweeny::Tweeny)
+    add_library(Tweeny::Tweeny INTERFACE IMPORTED)
+    set_target_properties(Tweeny::Tweeny PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${TWEENY_INCLUDE_DIR}"
+      INTERFACE_COMPILE_DEFINITIONS SY_HAVE_TWEENY=1)
+  endif()
 endif()

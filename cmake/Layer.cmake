@@ -1,10 +1,12 @@
 # Common compile settings for every target of the project.
 add_library(sy_options INTERFACE)
 target_compile_options(sy_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-  -Wno-missing-field-initializers
-  # GCC 12's optimiser reports std::string concatenation as overlapping copies (GCC bug 105651)
-  # and bounds in speculatively devirtualised calls it never makes: still shown, no longer fatal.
-  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict -Wno-error=array-bounds>)
+  -Wno-missing-field-initializers)
+# GCC 12 reports impossible overlapping copies inside std::string at -O2/-O3 (GCC bug 105329); the
+# warning fires on plain string concatenation, so it is off there rather than worked around per line.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(sy_options INTERFACE -Wno-restrict)
+endif()
 if(SY_WARNINGS_AS_ERRORS)
   target_compile_options(sy_options INTERFACE -Werror)
 endif()

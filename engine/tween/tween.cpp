@@ -10,6 +10,7 @@
 namespace engine {
 
 using internal::TweenAccess;
+using internal::TweenCold;
 using internal::TweenKind;
 using internal::TweenManager;
 using internal::TweenSlot;
@@ -19,6 +20,11 @@ namespace {
 TweenSlot* Resolve(const Tween& t) {
     TweenManager* m = TweenManager::Existing();
     return m ? m->Find(TweenAccess::Index(t), TweenAccess::Serial(t)) : nullptr;
+}
+
+// The cold half of a tween that Resolve found.
+TweenCold& Cold(const Tween& t) {
+    return TweenManager::Existing()->cold(TweenAccess::Index(t));
 }
 
 Tween NoWorld() {
@@ -42,8 +48,10 @@ Tween MakeTargetTween(std::unique_ptr<TweenTarget> target, float duration, const
     if (!m) return NoWorld();
     const uint32_t index = m->Create(TweenKind::Target, duration);
     TweenSlot& s = m->slot(index);
-    s.target = std::move(target);
-    Tween t = TweenAccess::Make(index, s.serial);
+    TweenCold& c = m->cold(index);
+    s.target = target.get();
+    c.target = std::move(target);
+    Tween t = TweenAccess::Make(index, c.serial);
     if (link) t.SetLink(link);
     return t;
 }
@@ -63,7 +71,8 @@ Tween& Tween::SetEase(Ease ease, float overshoot) {
     if (TweenSlot* s = Resolve(*this)) {
         s->ease = ease;
         s->overshoot = overshoot;
-        s->curve.reset();
+        s->flags &= ~TweenSlot::kCurve;
+        Cold(*this).curve.reset();
     }
     return *this;
 }
@@ -73,10 +82,12 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
         if (curve.empty()) {
             Log::Warning("A tween was given an empty curve as its ease; it eases linearly");
             s->ease = Ease::Linear;
-            s->curve.reset();
+            s->flags &= ~TweenSlot::kCurve;
+            Cold(*this).curve.reset();
         } else {
             s->ease = Ease::Unset;
-            s->curve = std::make_unique<AnimationCurve>(curve);
+            s->flags |= TweenSlot::kCurve;
+            Cold(*this).curve = std::make_unique<AnimationCurve>(curve);
         }
     }
     return *this;
@@ -111,25 +122,32 @@ Tween& Tween::SetUpdate(bool isIndependentUpdate) {
 
 Tween& Tween::SetLink(const Object* object) {
     if (TweenSlot* s = Resolve(*this)) {
-        s->linkObject = object;
-        s->linkHold = object ? object->GetLifetime() : nullptr;
-        s->link = s->linkHold.get();
+        TweenCold& c = Cold(*this);
+        c.linkObject = object;
+        c.linkHold = object ? object->GetLifetime() : nullptr;
+        s->link = c.linkHold.get();
     }
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (TweenSlot* s = Resolve(*this)) s->onUpdate = std::move(callback);
+    if (TweenSlot* s = Resolve(*this)) {
+        if (callback)
+            s->flags |= TweenSlot::kHasUpdate;
+        else
+            s->flags &= ~TweenSlot::kHasUpdate;
+        Cold(*this).onUpdate = std::move(callback);
+    }
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (TweenSlot* s = Resolve(*this)) s->onComplete = std::move(callback);
+    if (Resolve(*this)) Cold(*this).onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (TweenSlot* s = Resolve(*this)) s->onKill = std::move(callback);
+    if (Resolve(*this)) Cold(*this).onKill = std::move(callback);
     return *this;
 }
 
@@ -179,9 +197,9 @@ Sequence& Sequence::Append(Tween tween) {
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    if (TweenSlot* s = Resolve(*this); s && Resolve(tween))
-        TweenManager::Existing()->Append(index_, s->sequence->lastAppendStart, TweenAccess::Index(tween),
-                                         false);
+    if (Resolve(*this) && Resolve(tween))
+        TweenManager::Existing()->Append(index_, Cold(*this).sequence->lastAppendStart,
+                                         TweenAccess::Index(tween), false);
     return *this;
 }
 
@@ -263,7 +281,7 @@ Tween To(float* value, float endValue, float duration) {
     TweenSlot& s = m->slot(index);
     s.value = value;
     s.to = endValue;
-    return TweenAccess::Make(index, s.serial);
+    return TweenAccess::Make(index, m->cold(index).serial);
 }
 
 engine::Sequence Sequence() {
@@ -273,7 +291,7 @@ engine::Sequence Sequence() {
         return {};
     }
     const uint32_t index = m->Create(TweenKind::Sequence, 0.0f);
-    return TweenAccess::MakeSequence(index, m->slot(index).serial);
+    return TweenAccess::MakeSequence(index, m->cold(index).serial);
 }
 
 int Kill(const Object* target, bool complete) {
@@ -310,7 +328,7 @@ Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeSc
     TweenManager* m = TweenManager::Get();
     if (!m) return NoWorld();
     const uint32_t index = m->Create(TweenKind::Callback, 0.0f);
-    Tween t = TweenAccess::Make(index, m->slot(index).serial);
+    Tween t = TweenAccess::Make(index, m->cold(index).serial);
     t.SetDelay(delay).SetUpdate(ignoreTimeScale).OnComplete(std::move(callback));
     return t;
 }

@@ -22,8 +22,6 @@ void ResetForNewWorld() {
 }
 [[maybe_unused]] const bool g_hookAdded = (AddWorldResetHook(&ResetForNewWorld), true);
 
-constexpr uint16_t kCreatedInFrame = 256;
-
 }  // namespace
 
 TweenManager* TweenManager::Get() {
@@ -48,6 +46,7 @@ TweenManager::~TweenManager() {
 void TweenManager::Grow() {
     const uint32_t base = static_cast<uint32_t>(chunks_.size() * kChunkSize);
     chunks_.push_back(std::make_unique<Chunk>());
+    coldChunks_.push_back(std::make_unique<ColdChunk>());
     for (auto& s : *chunks_.back())
         s.flags = TweenSlot::kInPool;
     // Every list holds at most one entry per slot, so reserving here keeps frames allocation-free.
@@ -64,26 +63,28 @@ uint32_t TweenManager::Create(TweenKind kind, float duration) {
     const uint32_t index = free_.back();
     free_.pop_back();
     TweenSlot& s = slot(index);
-    s.serial = ++g_serial;
+    TweenCold& c = cold(index);
+    c.serial = ++g_serial;
+    c.createdFrame = Time::frameCount();
+    c.seqLoop = 0;
+    c.seqPosition = 0.0f;
+    c.parent = UINT32_MAX;
     s.elapsed = 0.0;
     s.delay = 0.0f;
     s.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
     s.overshoot = kDefaultOvershoot;
     s.loops = 1;
-    s.createdFrame = Time::frameCount();
     s.link = nullptr;
     s.value = nullptr;
     s.from = s.to = 0.0f;
     s.flags = 0;
-    if (World* world = World::CurrentOrNull(); world && world->inFrame()) s.flags |= kCreatedInFrame;
+    if (World* world = World::CurrentOrNull(); world && world->inFrame())
+        s.flags |= TweenSlot::kCreatedInFrame;
     s.kind = kind;
     s.ease = kind == TweenKind::Sequence ? Ease::Linear : kDefaultEase;
     s.loopType = LoopType::Restart;
-    s.seqLoop = 0;
-    s.seqPosition = 0.0f;
-    s.parent = UINT32_MAX;
     if (kind == TweenKind::Sequence) {
-        s.sequence = std::make_unique<SequenceData>();
+        c.sequence = std::make_unique<SequenceData>();
         s.flags |= TweenSlot::kFreshLoop;
     }
     active_.push_back(index);
@@ -93,24 +94,24 @@ uint32_t TweenManager::Create(TweenKind kind, float duration) {
 TweenSlot* TweenManager::Find(uint32_t index, uint64_t serial) {
     if (serial == 0 || index >= capacity()) return nullptr;
     TweenSlot& s = slot(index);
-    if (s.serial != serial || !Alive(s)) return nullptr;
+    if (cold(index).serial != serial || !Alive(s)) return nullptr;
     if (s.link && !s.link->alive) return nullptr;
     return &s;
 }
 
-float TweenManager::Length(const TweenSlot& s) const {
+float TweenManager::Length(const TweenSlot& s) {
     return s.delay + s.duration * static_cast<float>(std::max(1, s.loops));
 }
 
-void TweenManager::Invoke(TweenSlot& s, std::function<void()> TweenSlot::*member, bool keep) {
-    if (!(s.*member)) return;
+void TweenManager::Invoke(uint32_t index, std::function<void()> TweenCold::*member, bool keep) {
+    TweenCold& c = cold(index);
+    if (!(c.*member)) return;
     // Moved out for the call: the callback may replace itself or kill its own tween.
-    std::function<void()> f = std::move(s.*member);
-    s.*member = nullptr;
-    const uint64_t serial = s.serial;
+    std::function<void()> f = std::move(c.*member);
+    c.*member = nullptr;
+    const uint64_t serial = c.serial;
     f();
-    if (keep && s.serial == serial && !(s.flags & (TweenSlot::kKilled | TweenSlot::kInPool)) && !(s.*member))
-        s.*member = std::move(f);
+    if (keep && AliveAs(index, serial) && !(c.*member)) c.*member = std::move(f);
 }
 
 void TweenManager::StartIfNeeded(TweenSlot& s) {
@@ -132,15 +133,32 @@ void TweenManager::ApplyValue(TweenSlot& s, float e, int loop, bool atEnd) {
 }
 
 namespace {
-float Eased(const TweenSlot& s, float n) {
-    if (s.ease == Ease::Unset && s.curve) return s.curve->Evaluate(n);
-    return EvaluateEase(s.ease, n, s.overshoot);
+// The common eases inline; the rest through the table.
+inline float FastEase(Ease ease, float t, float overshoot) {
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InCubic:
+            return t * t * t;
+        default:
+            return EvaluateEase(ease, t, overshoot);
+    }
 }
 }  // namespace
 
+float TweenManager::Eased(uint32_t index, float n) {
+    TweenSlot& s = slot(index);
+    if (s.Has(TweenSlot::kCurve)) return cold(index).curve->Evaluate(n);
+    return FastEase(s.ease, n, s.overshoot);
+}
+
 bool TweenManager::Render(uint32_t index, double time, bool forceEnd) {
     TweenSlot& s = slot(index);
-    const uint64_t serial = s.serial;
+    const uint64_t serial = cold(index).serial;
     const double t = time - s.delay;
     int loop = 0;
     float norm = 0.0f;
@@ -157,8 +175,9 @@ bool TweenManager::Render(uint32_t index, double time, bool forceEnd) {
         // Inside the delay. A nested tween that has played and is rewound by its sequence shows its
         // start value again.
         if (s.Has(TweenSlot::kStarted) && s.Has(TweenSlot::kNested) && s.kind != TweenKind::Sequence) {
-            ApplyValue(s, Eased(s, 0.0f), 0, false);
-            if (s.serial == serial && Alive(s)) Invoke(s, &TweenSlot::onUpdate, true);
+            ApplyValue(s, Eased(index, 0.0f), 0, false);
+            if (AliveAs(index, serial) && s.Has(TweenSlot::kHasUpdate))
+                Invoke(index, &TweenCold::onUpdate, true);
         }
         return false;
     } else if (s.duration <= 0.0f) {
@@ -183,43 +202,44 @@ bool TweenManager::Render(uint32_t index, double time, bool forceEnd) {
     const bool backwards = s.loopType == LoopType::Yoyo && (loop & 1) != 0;
     const float n = backwards ? 1.0f - norm : norm;
     if (s.kind == TweenKind::Sequence) {
-        const float position = (n >= 1.0f ? 1.0f : Eased(s, n)) * s.duration;
+        const float position = (n >= 1.0f ? 1.0f : Eased(index, n)) * s.duration;
         RenderTimeline(index, loop, position);
     } else {
-        const float e = Eased(s, n);
+        const float e = Eased(index, n);
         const int increments = s.loopType == LoopType::Incremental ? loop : 0;
-        ApplyValue(s, e, increments, n >= 1.0f && s.ease != Ease::Unset);
+        ApplyValue(s, e, increments, n >= 1.0f && !s.Has(TweenSlot::kCurve));
     }
-    if (s.serial != serial || !Alive(s)) return false;
-    Invoke(s, &TweenSlot::onUpdate, true);
-    return done && s.serial == serial && Alive(s);
+    if (!AliveAs(index, serial)) return false;
+    if (s.Has(TweenSlot::kHasUpdate)) Invoke(index, &TweenCold::onUpdate, true);
+    return done && AliveAs(index, serial);
 }
 
 void TweenManager::RenderTimeline(uint32_t index, int loop, float position) {
     TweenSlot& s = slot(index);
-    const uint64_t serial = s.serial;
-    auto alive = [&] { return s.serial == serial && Alive(s); };
+    TweenCold& c = cold(index);
+    const uint64_t serial = c.serial;
+    auto alive = [&] { return AliveAs(index, serial); };
     int guard = 0;
-    while (s.seqLoop < loop) {
-        const bool backwards = s.loopType == LoopType::Yoyo && (s.seqLoop & 1) != 0;
+    while (c.seqLoop < loop) {
+        const bool backwards = s.loopType == LoopType::Yoyo && (c.seqLoop & 1) != 0;
         const float end = backwards ? 0.0f : s.duration;
-        Advance(index, s.seqPosition, end, s.Has(TweenSlot::kFreshLoop));
+        Advance(index, c.seqPosition, end, s.Has(TweenSlot::kFreshLoop));
         if (!alive()) return;
         s.flags &= ~TweenSlot::kFreshLoop;
-        s.seqPosition = end;
+        c.seqPosition = end;
         // A huge step skips whole loops rather than replaying each of them.
-        s.seqLoop = ++guard > 3 ? loop : s.seqLoop + 1;
+        c.seqLoop = ++guard > 3 ? loop : c.seqLoop + 1;
         if (s.loopType != LoopType::Yoyo) {
             Rewind(index);
             if (!alive()) return;
-            s.seqPosition = 0.0f;
+            c.seqPosition = 0.0f;
             s.flags |= TweenSlot::kFreshLoop;
         }
     }
-    Advance(index, s.seqPosition, position, s.Has(TweenSlot::kFreshLoop));
+    Advance(index, c.seqPosition, position, s.Has(TweenSlot::kFreshLoop));
     if (!alive()) return;
     s.flags &= ~TweenSlot::kFreshLoop;
-    s.seqPosition = position;
+    c.seqPosition = position;
 }
 
 bool TweenManager::CheckLink(uint32_t index) {
@@ -232,11 +252,10 @@ bool TweenManager::CheckLink(uint32_t index) {
 }
 
 void TweenManager::Advance(uint32_t index, float from, float to, bool includeFrom) {
-    TweenSlot& s = slot(index);
-    const uint64_t serial = s.serial;
-    auto alive = [&] { return s.serial == serial && Alive(s); };
+    const uint64_t serial = cold(index).serial;
+    auto alive = [&] { return AliveAs(index, serial); };
     // Children are never added once the sequence has started, so the list is stable here.
-    std::vector<SequenceChild>& children = s.sequence->children;
+    std::vector<SequenceChild>& children = cold(index).sequence->children;
     const size_t count = children.size();
     if (to >= from) {
         for (size_t i = 0; i < count; ++i) {
@@ -249,17 +268,17 @@ void TweenManager::Advance(uint32_t index, float from, float to, bool includeFro
                 }
                 continue;
             }
+            if (!AliveAs(ch.index, ch.serial) || !CheckLink(ch.index)) continue;
             TweenSlot& c = slot(ch.index);
-            if (c.serial != ch.serial || !Alive(c) || !CheckLink(ch.index)) continue;
             const float localTo = to - ch.start;
             if (localTo < 0.0f) continue;
             if (from - ch.start >= ch.length && c.Has(TweenSlot::kDoneInSequence)) continue;
             // Reaching the end of its slot finishes the child exactly, whatever the rounding.
             const bool done = Render(ch.index, std::min(localTo, ch.length), localTo >= ch.length);
             if (!alive()) return;
-            if (done && c.serial == ch.serial && Alive(c) && !c.Has(TweenSlot::kDoneInSequence)) {
+            if (done && AliveAs(ch.index, ch.serial) && !c.Has(TweenSlot::kDoneInSequence)) {
                 c.flags |= TweenSlot::kDoneInSequence;
-                Invoke(c, &TweenSlot::onComplete, true);
+                Invoke(ch.index, &TweenCold::onComplete, true);
                 if (!alive()) return;
             }
         }
@@ -274,8 +293,8 @@ void TweenManager::Advance(uint32_t index, float from, float to, bool includeFro
                 }
                 continue;
             }
+            if (!AliveAs(ch.index, ch.serial) || !CheckLink(ch.index)) continue;
             TweenSlot& c = slot(ch.index);
-            if (c.serial != ch.serial || !Alive(c) || !CheckLink(ch.index)) continue;
             if (!c.Has(TweenSlot::kStarted) || from - ch.start < 0.0f) continue;
             const float localTo = std::max(0.0f, to - ch.start);
             if (localTo < ch.length) c.flags &= ~TweenSlot::kDoneInSequence;
@@ -286,34 +305,31 @@ void TweenManager::Advance(uint32_t index, float from, float to, bool includeFro
 }
 
 void TweenManager::Rewind(uint32_t index) {
-    TweenSlot& s = slot(index);
-    const uint64_t serial = s.serial;
-    std::vector<SequenceChild>& children = s.sequence->children;
+    const uint64_t serial = cold(index).serial;
+    std::vector<SequenceChild>& children = cold(index).sequence->children;
     for (size_t i = children.size(); i-- > 0;) {
         SequenceChild& ch = children[i];
-        if (ch.callback) continue;
+        if (ch.callback || !AliveAs(ch.index, ch.serial)) continue;
         TweenSlot& c = slot(ch.index);
-        if (c.serial != ch.serial || !Alive(c)) continue;
         c.flags &= ~TweenSlot::kDoneInSequence;
         if (!c.Has(TweenSlot::kStarted)) continue;
         if (c.kind == TweenKind::Sequence) {
             Rewind(ch.index);
-            c.seqLoop = 0;
-            c.seqPosition = 0.0f;
+            cold(ch.index).seqLoop = 0;
+            cold(ch.index).seqPosition = 0.0f;
             c.flags |= TweenSlot::kFreshLoop;
         } else {
             // Shows the start value, also for a child whose own delay puts time 0 before its start.
             Render(ch.index, c.delay, false);
         }
-        if (s.serial != serial || !Alive(s)) return;
+        if (!AliveAs(index, serial)) return;
     }
 }
 
 void TweenManager::Finish(uint32_t index) {
-    TweenSlot& s = slot(index);
-    const uint64_t serial = s.serial;
-    Invoke(s, &TweenSlot::onComplete, false);
-    if (s.serial == serial && Alive(s)) MarkKilled(index, true);
+    const uint64_t serial = cold(index).serial;
+    Invoke(index, &TweenCold::onComplete, false);
+    if (AliveAs(index, serial)) MarkKilled(index, true);
 }
 
 void TweenManager::MarkKilled(uint32_t index, bool callOnKill) {
@@ -321,14 +337,14 @@ void TweenManager::MarkKilled(uint32_t index, bool callOnKill) {
     if (!Alive(s)) return;
     s.flags |= TweenSlot::kKilled;
     killed_.push_back(index);
-    if (s.kind == TweenKind::Sequence && s.sequence) {
-        for (SequenceChild& ch : s.sequence->children) {
+    TweenCold& c = cold(index);
+    if (s.kind == TweenKind::Sequence && c.sequence) {
+        for (SequenceChild& ch : c.sequence->children) {
             if (ch.callback) continue;
-            TweenSlot& c = slot(ch.index);
-            if (c.serial == ch.serial) MarkKilled(ch.index, callOnKill);
+            if (cold(ch.index).serial == ch.serial) MarkKilled(ch.index, callOnKill);
         }
     }
-    if (callOnKill) Invoke(s, &TweenSlot::onKill, false);
+    if (callOnKill) Invoke(index, &TweenCold::onKill, false);
 }
 
 void TweenManager::Kill(uint32_t index, bool complete) {
@@ -343,20 +359,23 @@ void TweenManager::Kill(uint32_t index, bool complete) {
         return;
     }
     if (!CheckLink(index)) return;
-    const uint64_t serial = s.serial;
+    const uint64_t serial = cold(index).serial;
     const double end = s.loops < 0 ? s.elapsed : static_cast<double>(Length(s));
     s.elapsed = std::max(s.elapsed, end);
     Render(index, s.elapsed, true);
-    if (s.serial == serial && Alive(s)) Finish(index);
+    if (AliveAs(index, serial)) Finish(index);
 }
 
 void TweenManager::Append(uint32_t sequence, float at, uint32_t child, bool moveAppendPoint) {
+    for (uint32_t outer = sequence;; outer = cold(outer).parent) {
+        if (outer == child) {
+            Log::Error("A sequence cannot contain itself");
+            return;
+        }
+        if (cold(outer).parent == UINT32_MAX) break;
+    }
     TweenSlot& seq = slot(sequence);
     TweenSlot& c = slot(child);
-    if (sequence == child) {
-        Log::Error("A sequence cannot contain itself");
-        return;
-    }
     if (seq.Has(TweenSlot::kStarted)) {
         Log::Error("Tweens cannot be added to a sequence that has started");
         return;
@@ -376,16 +395,17 @@ void TweenManager::Append(uint32_t sequence, float at, uint32_t child, bool move
     at = std::max(0.0f, at);
     c.flags |= TweenSlot::kNested;
     c.flags &= ~TweenSlot::kPaused;
-    c.parent = sequence;
     c.elapsed = 0.0;
+    cold(child).parent = sequence;
     const float length = Length(c);
     SequenceChild ch;
     ch.index = child;
-    ch.serial = c.serial;
+    ch.serial = cold(child).serial;
     ch.start = at;
     ch.length = length;
-    seq.sequence->children.push_back(std::move(ch));
-    if (moveAppendPoint) seq.sequence->lastAppendStart = at;
+    SequenceData& data = *cold(sequence).sequence;
+    data.children.push_back(std::move(ch));
+    if (moveAppendPoint) data.lastAppendStart = at;
     seq.duration = std::max(seq.duration, at + length);
 }
 
@@ -400,9 +420,10 @@ void TweenManager::AppendCallback(uint32_t sequence, float at, std::function<voi
     SequenceChild ch;
     ch.start = std::max(0.0f, at);
     ch.callback = std::move(callback);
-    if (moveAppendPoint) seq.sequence->lastAppendStart = ch.start;
+    SequenceData& data = *cold(sequence).sequence;
+    if (moveAppendPoint) data.lastAppendStart = ch.start;
     seq.duration = std::max(seq.duration, ch.start);
-    seq.sequence->children.push_back(std::move(ch));
+    data.children.push_back(std::move(ch));
 }
 
 void TweenManager::ShiftSequence(uint32_t sequence, float seconds) {
@@ -412,9 +433,10 @@ void TweenManager::ShiftSequence(uint32_t sequence, float seconds) {
         return;
     }
     seconds = std::max(0.0f, seconds);
-    for (SequenceChild& ch : seq.sequence->children)
+    SequenceData& data = *cold(sequence).sequence;
+    for (SequenceChild& ch : data.children)
         ch.start += seconds;
-    seq.sequence->lastAppendStart += seconds;
+    data.lastAppendStart += seconds;
     seq.duration += seconds;
 }
 
@@ -422,7 +444,7 @@ int TweenManager::KillLinked(const Object* target, bool complete) {
     int killed = 0;
     for (uint32_t index = 0; index < capacity(); ++index) {
         TweenSlot& s = slot(index);
-        if (!Alive(s) || s.linkObject != target || target == nullptr) continue;
+        if (!Alive(s) || target == nullptr || cold(index).linkObject != target) continue;
         Kill(index, complete && !s.Has(TweenSlot::kNested));
         ++killed;
     }
@@ -454,19 +476,40 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     if (stepping_) return;
     stepping_ = true;
     const uint64_t frame = Time::frameCount();
+    constexpr uint16_t kSkip =
+        TweenSlot::kKilled | TweenSlot::kInPool | TweenSlot::kNested | TweenSlot::kPaused;
     // Tweens made by callbacks during the pass wait for the next frame.
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = active_[i];
         TweenSlot& s = slot(index);
-        if (s.flags & (TweenSlot::kKilled | TweenSlot::kInPool | TweenSlot::kNested | TweenSlot::kPaused))
-            continue;
-        if ((s.flags & kCreatedInFrame) && s.createdFrame == frame) continue;
+        if (s.flags & (kSkip | TweenSlot::kCreatedInFrame)) {
+            if (s.flags & kSkip) continue;
+            if (cold(index).createdFrame == frame) continue;
+            s.flags &= ~TweenSlot::kCreatedInFrame;
+        }
         if (s.link && !s.link->alive) {
             MarkKilled(index, false);
             continue;
         }
         s.elapsed += (s.flags & TweenSlot::kUnscaled) ? unscaledDeltaTime : deltaTime;
+        // The common case in line: one loop, under way, no callback or curve to consult.
+        if ((s.flags & (TweenSlot::kStarted | TweenSlot::kHasUpdate | TweenSlot::kCurve)) ==
+                TweenSlot::kStarted &&
+            s.loops == 1) {
+            const float t = static_cast<float>(s.elapsed) - s.delay;
+            if (t >= 0.0f && t < s.duration) {
+                const float e = FastEase(s.ease, t / s.duration, s.overshoot);
+                if (s.kind == TweenKind::FloatPointer) {
+                    *s.value = s.from + (s.to - s.from) * e;
+                    continue;
+                }
+                if (s.kind == TweenKind::Target) {
+                    s.target->Apply(e, 0, false);
+                    continue;
+                }
+            }
+        }
         if (Render(index, s.elapsed, false)) Finish(index);
     }
     stepping_ = false;
@@ -480,14 +523,15 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
 void TweenManager::Reclaim() {
     for (uint32_t index : killed_) {
         TweenSlot& s = slot(index);
-        s.target.reset();
-        s.sequence.reset();
-        s.curve.reset();
-        s.onUpdate = nullptr;
-        s.onComplete = nullptr;
-        s.onKill = nullptr;
-        s.linkHold.reset();
-        s.linkObject = nullptr;
+        TweenCold& c = cold(index);
+        c.target.reset();
+        c.sequence.reset();
+        c.curve.reset();
+        c.onUpdate = nullptr;
+        c.onComplete = nullptr;
+        c.onKill = nullptr;
+        c.linkHold.reset();
+        c.linkObject = nullptr;
         s.link = nullptr;
         s.value = nullptr;
         s.flags = TweenSlot::kInPool;

@@ -38,17 +38,25 @@ RectTransform* Canvas::rectTransform() const {
     return GetComponent<RectTransform>();
 }
 
+namespace {
+// Enabled on an active object, even before its enable handler has run: a hierarchy that comes
+// alive at once must not take a nested canvas for a root one.
+Canvas* CanvasOn(Transform* t) {
+    Canvas* c = t->sceneObject()->GetComponent<Canvas>();
+    return c && c->enabled() && t->sceneObject()->activeInHierarchy() ? c : nullptr;
+}
+}  // namespace
+
 bool Canvas::isRootCanvas() const {
     for (Transform* p = transform()->parent(); p; p = p->parent())
-        if (const Canvas* c = p->sceneObject()->GetComponent<Canvas>(); c && c->IsActiveAndEnabled())
-            return false;
+        if (CanvasOn(p)) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (Transform* p = transform()->parent(); p; p = p->parent())
-        if (Canvas* c = p->sceneObject()->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
+        if (Canvas* c = CanvasOn(p)) root = c;
     return root;
 }
 

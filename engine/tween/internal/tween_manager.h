@@ -50,6 +50,7 @@ struct SequenceData {
     float lastAppendStart = 0.0f;
 };
 
+// What the frame pass touches for every tween, kept to one cache line.
 struct TweenSlot {
     enum Flags : uint16_t {
         kStarted = 1,  // the start value has been captured
@@ -57,39 +58,47 @@ struct TweenSlot {
         kKilled = 4,
         kNested = 8,  // played by its sequence, not on its own
         kUnscaled = 16,
-        kDoneInSequence = 32,  // completion already reported during this pass of the parent's timeline
-        kFreshLoop = 64,       // a sequence whose timeline restarts at 0: callbacks at 0 fire
-        kInPool = 128,         // free, waiting for reuse
+        kDoneInSequence = 32,   // completion already reported during this pass of the parent's timeline
+        kFreshLoop = 64,        // a sequence whose timeline restarts at 0: callbacks at 0 fire
+        kInPool = 128,          // free, waiting for reuse
+        kCreatedInFrame = 256,  // made during the frame in TweenCold::createdFrame: waits for the next
+        kHasUpdate = 512,       // an update callback is set
+        kCurve = 1024,          // eased by TweenCold::curve
     };
 
-    // Stepped every frame.
-    uint64_t serial = 0;
     double elapsed = 0.0;  // seconds since the tween began, its delay included
     float delay = 0.0f;
     float duration = 0.0f;
+    float from = 0.0f, to = 0.0f;  // FloatPointer
     float overshoot = kDefaultOvershoot;
     int32_t loops = 1;
-    uint64_t createdFrame = 0;
+    union {
+        float* value;         // FloatPointer
+        TweenTarget* target;  // Target (owned by TweenCold::target)
+    };
     const Lifetime* link = nullptr;
-    float* value = nullptr;  // FloatPointer
-    float from = 0.0f, to = 0.0f;
     uint16_t flags = 0;
     TweenKind kind = TweenKind::Callback;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
+
+    TweenSlot() : value(nullptr) {}
+    bool Has(uint16_t f) const { return (flags & f) != 0; }
+};
+
+// The rest of a tween: touched when it is made, starts, ends, or runs callbacks.
+struct TweenCold {
+    uint64_t serial = 0;
+    uint64_t createdFrame = 0;
     int32_t seqLoop = 0;  // Sequence: the loop and timeline position rendered last
     float seqPosition = 0.0f;
     uint32_t parent = UINT32_MAX;
-
-    // Touched at start, at the end and by callbacks.
     std::unique_ptr<TweenTarget> target;
     std::unique_ptr<SequenceData> sequence;
     std::unique_ptr<AnimationCurve> curve;
     std::function<void()> onUpdate, onComplete, onKill;
     std::shared_ptr<Lifetime> linkHold;
     const Object* linkObject = nullptr;
-
-    bool Has(uint16_t f) const { return (flags & f) != 0; }
 };
 
 // One per World, created with the first tween and joined to the World's tween phase.
@@ -103,7 +112,8 @@ public:
     // New slot, playing, linked to nothing. Returns its index.
     uint32_t Create(TweenKind kind, float duration);
     TweenSlot* Find(uint32_t index, uint64_t serial);  // null when not alive
-    TweenSlot& slot(uint32_t index) { return chunks_[index >> kChunkShift]->at(index & kChunkMask); }
+    TweenSlot& slot(uint32_t index) { return (*chunks_[index >> kChunkShift])[index & kChunkMask]; }
+    TweenCold& cold(uint32_t index) { return (*coldChunks_[index >> kChunkShift])[index & kChunkMask]; }
 
     void Kill(uint32_t index, bool complete);
     void Append(uint32_t sequence, float at, uint32_t child, bool moveAppendPoint);
@@ -127,6 +137,7 @@ private:
     static constexpr uint32_t kChunkSize = 1u << kChunkShift;
     static constexpr uint32_t kChunkMask = kChunkSize - 1;
     using Chunk = std::array<TweenSlot, kChunkSize>;
+    using ColdChunk = std::array<TweenCold, kChunkSize>;
 
     TweenManager() = default;
     void Grow();
@@ -135,18 +146,23 @@ private:
     // has reached its end. Callbacks may run; the slot may be killed when this returns.
     bool Render(uint32_t index, double time, bool forceEnd);
     void ApplyValue(TweenSlot& s, float e, int loop, bool atEnd);
+    float Eased(uint32_t index, float n);
     void StartIfNeeded(TweenSlot& s);
+    bool AliveAs(uint32_t index, uint64_t serial) {
+        return cold(index).serial == serial && Alive(slot(index));
+    }
     void RenderTimeline(uint32_t index, int loop, float position);
     void Advance(uint32_t index, float fromPos, float toPos, bool includeFrom);
     void Rewind(uint32_t index);
     void Finish(uint32_t index);  // completion of a top-level tween
     void MarkKilled(uint32_t index, bool callOnKill);
     void Reclaim();
-    float Length(const TweenSlot& s) const;  // delay + every loop
+    static float Length(const TweenSlot& s);  // delay + every loop
     bool CheckLink(uint32_t index);
-    static void Invoke(TweenSlot& s, std::function<void()> TweenSlot::*member, bool keep);
+    void Invoke(uint32_t index, std::function<void()> TweenCold::*member, bool keep);
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::vector<std::unique_ptr<ColdChunk>> coldChunks_;
     std::vector<uint32_t> active_;  // top-level tweens, in creation order
     std::vector<uint32_t> free_;
     std::vector<uint32_t> killed_;  // waiting to be reclaimed after the pass

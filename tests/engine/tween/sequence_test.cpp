@@ -171,10 +171,18 @@ TEST_F(SequenceTest, MisuseIsReportedAndIgnored) {
     s.Append(loose);
     EXPECT_TRUE(log.Contains("plays once inside a sequence"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
+    Sequence inner = DOTween::Sequence();
+    inner.AppendInterval(0.5f);
+    s.Append(inner);
+    inner.Append(s);  // would contain itself
+    EXPECT_TRUE(log.Contains("cannot contain itself"));
+    inner.Append(inner);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
     Run(0.2f);
     s.Append(DOTween::To(&a, 2.0f, 1.0f));
     EXPECT_TRUE(log.Contains("sequence that has started"));
-    EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
+    EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
 }
 
 }  // namespace

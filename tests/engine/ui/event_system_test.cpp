@@ -77,6 +77,36 @@ TEST_F(RaycastTest, GroupsThatDoNotBlockLetThePointerThrough) {
     }
 }
 
+TEST_F(RaycastTest, ANestedCanvasKeepsItsRectangleAndSortsOnItsOwn) {
+    Canvas* low = nullptr;
+    RectTransform* popupRect = nullptr;
+    Image* popupImage = nullptr;
+    {
+        // Coming alive together, whichever canvas is enabled first.
+        World::ConstructionScope scope(*world);
+        SceneObject* menu = world->CreateObject("Menu");
+        SceneObject* popup = world->CreateObject("Popup", menu->transform());
+        auto* nested = popup->AddComponent<Canvas>();
+        nested->overrideSorting = true;
+        nested->sortingOrder = 50;
+        popupRect = popup->GetComponent<RectTransform>() ? popup->GetComponent<RectTransform>()
+                                                         : popup->AddComponent<RectTransform>();
+        popupRect->SetAnchors({0, 0}, {0, 0});
+        popupRect->SetPivot({0, 0});
+        popupRect->SetAnchoredPosition({10, 10});
+        popupRect->SetSizeDelta({100, 100});
+        popupImage = popup->AddComponent<Image>();
+        menu->AddComponent<Canvas>()->sortingOrder = 0;
+        low = MakeCanvas("Other", 20);
+    }
+    Image* cover = MakeImage("Cover", low->sceneObject(), {60, 60}, {100, 100});
+    world->Tick(kUiDt);
+    ExpectRectNear(popupRect->WorldRect(), {10, 10, 100, 100});
+    EXPECT_EQ(ui().Raycast({50, 50}), popupImage) << "sorting order 50 is over 20";
+    popupRect->GetComponent<Canvas>()->overrideSorting = false;
+    EXPECT_EQ(ui().Raycast({50, 50}), cover) << "now it draws with its parent at 0";
+}
+
 TEST_F(RaycastTest, AnInvisibleImageStillCatchesThePointer) {
     Canvas* canvas = MakeCanvas("Canvas");
     MakeImage("Under", canvas->sceneObject(), {200, 150}, {100, 100});
