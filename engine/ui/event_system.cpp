@@ -111,11 +111,17 @@ void EventSystem::Press(int id, Vector2 position) {
 }
 
 void EventSystem::Move(Pointer& p, Vector2 position, Vector2 delta) {
-    if (auto* drag = As<IDragHandler>(p.drag)) {
-        UiSystem* ui = UiSystem::Find();
-        PointerEventData e{p.id, position, delta, p.pressPosition, ui ? ui->Raycast(position) : nullptr};
-        drag->OnDrag(e);
+    auto* drag = As<IDragHandler>(p.drag);
+    if (!drag) return;
+    UiSystem* ui = UiSystem::Find();
+    PointerEventData e{p.id, position, delta, p.pressPosition, ui ? ui->Raycast(position) : nullptr};
+    if (!p.dragging) {
+        if (Vector2::Distance(position, p.pressPosition) < pixelDragThreshold) return;
+        p.dragging = true;
+        if (p.click.Get() != p.drag.Get()) p.click.Reset();
+        if (auto* begin = As<IBeginDragHandler>(p.drag)) begin->OnBeginDrag(e);
     }
+    if (auto* still = As<IDragHandler>(p.drag)) still->OnDrag(e);
 }
 
 void EventSystem::Release(int id, Vector2 position, Vector2 delta, bool canceled) {

@@ -14,8 +14,9 @@ class Graphic;
 
 // Routes touches to the UI. At the start of every frame, after the touch list is read, each finger
 // that goes down is ray-cast against the canvases (top-most first): the first component up from
-// the hit graphic that handles presses gets OnPointerDown, and keeps the finger: it gets OnDrag
-// while the finger moves and OnPointerUp when it lifts. A lift over the same click handler that
+// the hit graphic that handles presses gets OnPointerDown, and keeps the finger: it gets
+// OnPointerUp when it lifts, and the first drag handler up from the hit gets OnBeginDrag and
+// OnDrag once the finger has moved past the drag threshold. A lift over the same click handler that
 // took the press is a click. A press also moves the selection (keyboard focus for text fields).
 //
 // It answers the input layer's "is this pointer over UI" as well.
@@ -25,6 +26,10 @@ public:
     static EventSystem* current();
 
     void OnPhase(FramePhase phase) override;
+
+    // A finger that moves this far (screen pixels) with a drag handler under it drags instead of
+    // clicking: a scrolled list does not press the row it was grabbed by.
+    float pixelDragThreshold = 10.0f;
 
     // The top-most raycast target under a finger of this frame's touch list; Input::kMousePointerId
     // asks about the primary pointer.
@@ -52,6 +57,7 @@ private:
         Ref<Component> press;  // took OnPointerDown and gets OnPointerUp
         Ref<Component> click;  // the click handler under the press
         Ref<Component> drag;
+        bool dragging = false;  // moved past the threshold
     };
     Pointer* Find(int id);
     void Press(int id, Vector2 position);

@@ -188,6 +188,7 @@ void InputField::Show() {
     if (Graphic* p = placeholder.Get()) p->SetEnabled(text_.empty() && !focused_);
     Text* t = textComponent.Get();
     if (!t) return;
+    t->wrap = false;  // one line: long text runs on rather than breaking
     const float phase =
         caretBlinkRate > 0.0f ? std::fmod((Time::unscaledTime() - blinkStart_) * caretBlinkRate, 1.0f) : 0.0f;
     if (focused_ && phase < 0.5f) {

@@ -36,7 +36,13 @@ public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& e) = 0;
 };
-// Every frame the pressing finger moves.
+// Once, when the pressing finger has moved past the drag threshold; OnDrag follows from then on.
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& e) = 0;
+};
+// Every frame the pressing finger moves, once it has started dragging.
 class IDragHandler {
 public:
     virtual ~IDragHandler() = default;

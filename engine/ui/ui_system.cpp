@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
@@ -87,39 +88,80 @@ std::vector<Canvas*> UiSystem::DrawOrder() const {
     return order;
 }
 
+namespace {
+
+// The clip of a masking rectangle (its screen bounds) within the clip it sits in.
+bool ApplyMasks(const SceneObject& object, bool& clipped, Rect& clip) {
+    bool changed = false;
+    for (const RectMask2D* m : object.GetComponents<RectMask2D>()) {
+        if (!m->IsActiveAndEnabled()) continue;
+        const RectTransform* rt = object.GetComponent<RectTransform>();
+        if (!rt) continue;
+        Rect r = rt->WorldRect();
+        if (clipped) {
+            const float x0 = std::max(r.xMin(), clip.xMin()), y0 = std::max(r.yMin(), clip.yMin());
+            const float x1 = std::min(r.xMax(), clip.xMax()), y1 = std::min(r.yMax(), clip.yMax());
+            r = Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+        }
+        clip = r;
+        clipped = true;
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace
+
 void UiSystem::Collect(bool geometry) {
     targets_.clear();
     if (geometry) overlay_.Clear();
     for (Canvas* c : DrawOrder()) {
         SceneObject* o = c->sceneObject();
-        // A canvas drawn on its own still inherits the groups above it.
-        CanvasGroup::State s;
-        if (Transform* parent = o->transform()->parent()) s = CanvasGroup::Effective(*parent->sceneObject());
-        Walk(*o, s.alpha, s.interactable, s.blocksRaycasts, geometry);
+        // A canvas drawn on its own still inherits the groups and masks above it.
+        WalkState w;
+        if (Transform* parent = o->transform()->parent()) {
+            const CanvasGroup::State s = CanvasGroup::Effective(*parent->sceneObject());
+            w.alpha = s.alpha;
+            w.interactable = s.interactable;
+            w.blocks = s.blocksRaycasts;
+            std::vector<const SceneObject*> chain;
+            for (Transform* t = parent; t; t = t->parent())
+                chain.push_back(t->sceneObject());
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+                ApplyMasks(**it, w.clipped, w.clip);
+        }
+        Walk(*o, w, geometry);
     }
+    if (geometry) overlay_.SetClip(false);
 }
 
-void UiSystem::Walk(SceneObject& object, float alpha, bool interactable, bool blocks, bool geometry) {
-    CanvasGroup::State s{alpha, interactable, blocks};
+void UiSystem::Walk(SceneObject& object, WalkState w, bool geometry) {
+    CanvasGroup::State s{w.alpha, w.interactable, w.blocks};
     CanvasGroup::Apply(object, s);
+    w.alpha = s.alpha;
+    w.interactable = s.interactable;
+    w.blocks = s.blocksRaycasts;
     if (geometry)
         for (Selectable* sel : object.GetComponents<Selectable>())
-            if (sel->IsActiveAndEnabled()) sel->UpdateVisual(s.interactable);
+            if (sel->IsActiveAndEnabled()) sel->UpdateVisual(w.interactable);
+    // A mask clips what is below it, not its own graphics.
     for (Graphic* g : object.GetComponents<Graphic>()) {
         if (!g->IsActiveAndEnabled()) continue;
-        if (geometry && s.alpha > 0.0f) {
-            UiDrawContext ctx{overlay_, s.alpha};
+        if (geometry && w.alpha > 0.0f) {
+            overlay_.SetClip(w.clipped, w.clip);
+            UiDrawContext ctx{overlay_, w.alpha};
             g->Populate(ctx);
         }
-        targets_.push_back({g, s.blocksRaycasts && g->raycastTarget});
+        targets_.push_back({g, w.blocks && g->raycastTarget, w.clipped, w.clip});
     }
+    ApplyMasks(object, w.clipped, w.clip);
     for (Transform* child : object.transform()->children()) {
         SceneObject* o = child->sceneObject();
         if (!o->activeInHierarchy()) continue;
         if (const Canvas* nested = o->GetComponent<Canvas>();
             nested && nested->IsActiveAndEnabled() && nested->overrideSorting)
             continue;  // drawn in its own place in the order
-        Walk(*o, s.alpha, s.interactable, s.blocksRaycasts, geometry);
+        Walk(*o, w, geometry);
     }
 }
 
@@ -134,7 +176,9 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screenPoint) {
     Collect(false);
     std::vector<Graphic*> hits;
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
-        if (it->blocks && it->graphic->Raycast(screenPoint)) hits.push_back(it->graphic);
+        if (it->blocks && (!it->clipped || it->clip.Contains(screenPoint)) &&
+            it->graphic->Raycast(screenPoint))
+            hits.push_back(it->graphic);
     return hits;
 }
 

@@ -46,8 +46,18 @@ private:
     struct Target {
         Graphic* graphic;
         bool blocks;
+        bool clipped;
+        Rect clip;  // screen pixels; only under a mask
     };
-    void Walk(SceneObject& object, float alpha, bool interactable, bool blocks, bool geometry);
+    // What a node inherits from above: the groups' combined state and the masks' clip.
+    struct WalkState {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocks = true;
+        bool clipped = false;
+        Rect clip;
+    };
+    void Walk(SceneObject& object, WalkState state, bool geometry);
     void Collect(bool geometry);
 
     std::vector<Canvas*> canvases_;

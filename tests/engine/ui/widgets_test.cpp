@@ -162,6 +162,7 @@ TEST_F(InputFieldTest, TapFocusesTypingEditsAndTappingElsewhereEnds) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"hXllo"}));
     EXPECT_EQ(text->text, "hXllo");
+    EXPECT_FALSE(text->wrap) << "a one-line field never breaks its text";
 }
 
 TEST_F(InputFieldTest, ContentTypeAndLimitRejectEditsThatDoNotFit) {

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/data/assets.h"
 #include "engine/platform/data_folder.h"
 #include "menu_fixture.h"
 #include "toolkit/menu_manager/masks_utility.h"
 #include "toolkit/menu_manager/menu_tags.h"
 #include "toolkit/menu_manager/menu_visibility.h"
+#include "toolkit/menu_manager/new_menu_settings.h"
 
 namespace DrovaneTools::Menus {
 class MasksUtilityTestAccess {
@@ -316,6 +318,36 @@ TEST(MenuManager, ANonPersistentManagerGoesWithTheActiveScene) {
         EXPECT_EQ(menu->sceneObject()->scene(), expected);
         EXPECT_EQ(scene.manager->Blocker()->scene(), expected);
     }
+}
+
+}  // namespace
+}  // namespace MenuTests
+
+namespace MenuTests {
+namespace {
+
+TEST(MenuManager, AuthoringSettingsHaveTheirDefaultsAndTheDefaultAssetLoads) {
+    using DrovaneTools::Menus::NewCanvasSettings;
+    MenuManager::NewMenuSettings menu;
+    EXPECT_EQ(menu.Path, "Assets/_Game/Menus");
+    EXPECT_EQ(menu.MenuInstanceMode, EMenuInstanceMode::Persistent);
+    EXPECT_EQ(menu.Layer, 5);
+    EXPECT_TRUE(menu.CreateSafeArea);
+    EXPECT_EQ(engine::ToJson(menu)["MenuInstanceMode"], 0);
+
+    NewCanvasSettings canvas;
+    EXPECT_EQ(canvas.ScaleMode(), engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(canvas.ReferenceResolution(), engine::Vector2(946, 2048));
+    EXPECT_FLOAT_EQ(canvas.MatchWidthOrHeight(), 0.75f);
+    EXPECT_EQ(canvas.PhysicalUnit(), engine::CanvasScaler::Unit::Points);
+
+    engine::Assets::Clear();
+    auto* loaded = engine::Assets::Load<NewCanvasSettings>(
+        "DrovaneTools/MenuManager/Templates/Settings/DefaultSettings");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->ReferenceResolution(), engine::Vector2(946, 2048));
+    EXPECT_FLOAT_EQ(loaded->ReferencePixelsPerUnit(), 100.0f);
+    engine::Assets::Clear();
 }
 
 }  // namespace

@@ -147,6 +147,17 @@ TEST_F(SaveFileTest, IterationNamesAndIncrementMode) {
     EXPECT_EQ(dir.Read("a_0001.save").substr(0, 10), R"({"level":2)");
     EXPECT_EQ(dir.Read("a_0002.save").substr(0, 10), R"({"level":3)");
 
+    // The thousandth candidate is used whatever it holds, with a line in the log.
+    for (int n = 3; n < 1000; ++n)
+        dir.Write(Save::FileConfiguration::GetFileIterationName("a", n) + ".save", "{}");
+    dir.Write("a_0001.save", "{}");
+    {
+        LogCapture log;
+        EXPECT_EQ(Save::SerializationManager::ResolveIncrement(a), dir.File("a_1000.save"));
+        EXPECT_EQ(log.Messages(LogType::Message),
+                  std::vector<std::string>{"count OUT, more than 1000 file with same user name"});
+    }
+
     // A number in a folder name is not the file's counter.
     const std::string nested = dir.Write("run_1234x/b.save", "{}");
     EXPECT_EQ(Save::SerializationManager::ResolveIncrement(nested), dir.File("run_1234x/b_0001.save"));
@@ -226,6 +237,11 @@ TEST_F(SaveFileTest, ASaveKilledMidwayLeavesTheOldOrTheNewRecord) {
         for (int v : reread->block)
             ASSERT_EQ(v, reread->level);
     }
+    // The next save clears whatever temporary file a killed save left behind.
+    auto last = Record::Create("durable");
+    ASSERT_TRUE(last->Save());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/reflection.h"
+#include "engine/data/scene_loader.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -323,6 +324,51 @@ TEST_F(TweenAnimationsTest, SequenceCallbackOfADestroyedComponentIsSkipped) {
     Run(1.0f);
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(s.IsActive());  // it ran to its end without the callback
+}
+
+}  // namespace
+}  // namespace DrovaneTools::TweenAnimations
+
+namespace DrovaneTools::TweenAnimations {
+namespace {
+
+TEST(TweenAnimationsScene, ComponentsAreConfiguredByScenes) {
+    engine::World world;
+    const engine::Json scene = engine::Json::parse(R"({"objects": [
+        {"name": "Prompt", "components": [
+            {"type": "CanvasGroup", "fields": {"alpha": 0.5}},
+            {"type": "DOFade", "fields": {"startAlpha": 0, "endAlpha": 1, "duration": 0.5, "ease": "Linear"}}]},
+        {"name": "Label", "position": [3, 0, 0], "components": [
+            {"type": "DOLocalMoveY", "fields": {"playOnCreate": true, "startY": 1, "endY": 2, "duration": 2,
+                                                "ease": 6, "loops": -1, "loopType": "Yoyo"}}]},
+        {"name": "Intro", "components": [
+            {"type": "DOSequence", "fields": {"sequenceParts": [
+                {"addMethod": "Append", "animation": "Prompt"},
+                {"addMethod": "AppendInterval", "intervalDuration": 0.5},
+                {"addMethod": "AppendCallback",
+                 "callback": [{"target": "Prompt", "method": "UpdateGroupState", "args": [false]}]}]}}]}
+    ]})");
+    ASSERT_TRUE(engine::BuildScene(world, scene, "intro.json"));
+    engine::SceneObject* label = world.FindObject("Label");
+    EXPECT_EQ(label->transform()->localPosition(), Vector3(3, 1, 0));  // played on creation
+    auto* move = label->GetComponent<DOLocalMoveY>();
+    EXPECT_EQ(move->ease, Ease::OutQuad);
+    EXPECT_TRUE(move->tweener.IsActive());
+
+    auto* group = world.FindObject("Prompt")->GetComponent<engine::CanvasGroup>();
+    auto* intro = world.FindObject("Intro")->GetComponent<DOSequence>();
+    ASSERT_EQ(intro->sequenceParts.size(), 3u);
+    EXPECT_EQ(intro->sequenceParts[0].animation.Get(), world.FindObject("Prompt")->GetComponent<DOFade>());
+    intro->Play();
+    EXPECT_EQ(group->alpha, 0.0f);
+    for (int i = 0; i < 12; ++i)
+        world.Tick(0.05f);
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_TRUE(group->interactable);
+    for (int i = 0; i < 10; ++i)
+        world.Tick(0.05f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
 }
 
 }  // namespace

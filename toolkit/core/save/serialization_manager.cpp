@@ -112,6 +112,14 @@ bool SerializationManager::WriteFileDurably(const std::string& path, const std::
         ::unlink(temp.c_str());
         return false;
     }
+    // Temporary files of saves that were cut off (a killed process) go with the next good save.
+    const std::string leftover = "." + target.filename().string() + ".tmp-";
+    std::error_code listError;
+    for (const auto& entry : fs::directory_iterator(folder, listError)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code ignored;
+        if (name.rfind(leftover, 0) == 0) fs::remove(entry.path(), ignored);
+    }
     // The rename itself is durable once the folder is synced.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
