@@ -11,6 +11,11 @@
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
 #include "engine/scene/world.h"
+#include "support/gl_driver.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+    return SY_GL_LEAK_SUPPRESSIONS;
+}
 
 namespace engine {
 namespace {
@@ -34,6 +39,7 @@ protected:
         std::string error;
         window_ = Window::Open(settings, error);
         if (!window_) GTEST_SKIP() << "no window could be opened (offscreen EGL driver): " << error;
+        sy_test::KeepGlDriverLoaded();
     }
     void TearDown() override {
         window_.reset();
