@@ -31,6 +31,11 @@ Result RunProgram(const std::string& args, const std::string& env = "") {
     return r;
 }
 
+// A windowed run through the offscreen EGL driver. The software GL driver leaks at unload, out of
+// the leak checker's reach to name, so leak checking is off for these child processes only.
+const char* const kOffscreen =
+    "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0";
+
 TEST(ProgramOptions, BadScreenOptionsAreNamed) {
     struct Case {
         const char* args;
@@ -85,9 +90,8 @@ TEST(WindowedProgram, HeadlessRunsWithoutAnyDisplay) {
 TEST(WindowedProgram, ScreenshotIsTheLastFrameAtTheRequestedSize) {
     sy_test::TempDir dir;
     const std::string png = dir.File("shot.png");
-    const Result r =
-        RunProgram("--frames 5 --screen 90x160 --data-dir '" + dir.path() + "' --screenshot '" + png + "'",
-                   "SDL_VIDEODRIVER=offscreen");
+    const Result r = RunProgram(
+        "--frames 5 --screen 90x160 --data-dir '" + dir.path() + "' --screenshot '" + png + "'", kOffscreen);
     if (r.code != 0 && r.output.find("cannot open a window") != std::string::npos)
         GTEST_SKIP() << "the offscreen EGL driver cannot start here: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
@@ -103,8 +107,7 @@ TEST(WindowedProgram, ScreenshotIsTheLastFrameAtTheRequestedSize) {
     EXPECT_GT(ground.g, ground.r);
     EXPECT_GT(ground.g, ground.b);
 
-    const Result bad =
-        RunProgram("--frames 2 --screenshot /no/such/folder/x.png", "SDL_VIDEODRIVER=offscreen");
+    const Result bad = RunProgram("--frames 2 --screenshot /no/such/folder/x.png", kOffscreen);
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.output.find("/no/such/folder/x.png"), std::string::npos) << bad.output;
 }

@@ -14,6 +14,11 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "support/gl_driver.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+    return SY_GL_LEAK_SUPPRESSIONS;
+}
 
 namespace engine {
 namespace {
@@ -40,6 +45,7 @@ protected:
         }
         if (!window_)
             GTEST_SKIP() << "no GL display: neither the offscreen EGL driver nor X started: " << error;
+        sy_test::KeepGlDriverLoaded();
         renderer_ = GlesRenderer::Create(error);
         ASSERT_TRUE(renderer_) << error;
         renderer_->SetCaptureFrames(true);
