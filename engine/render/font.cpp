@@ -17,11 +17,11 @@ namespace {
 constexpr int kFirstChar = 32;
 constexpr int kCharCount = 95;  // ' ' .. '~'
 // Bake sizes in pixels with their oversampling: small sizes get 2 x 2 so that scaled text stays sharp.
-struct BakeSpec {
+struct BakeSize {
     float size;
     int oversample;
 };
-constexpr BakeSpec kBakes[] = {{20.0f, 2}, {40.0f, 2}, {80.0f, 1}};
+constexpr BakeSize kBakes[] = {{20.0f, 2}, {40.0f, 2}, {80.0f, 1}};
 
 }  // namespace
 
@@ -75,12 +75,12 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
         if (!stbtt_PackBegin(&pack, alpha.data(), width, height, 0, 1, nullptr)) break;
         font->baked_.clear();
         bool ok = true;
-        for (const BakeSpec& spec : kBakes) {
+        for (const BakeSize& bake : kBakes) {
             auto baked = std::make_unique<Baked>();
-            baked->size = spec.size;
-            stbtt_PackSetOversampling(&pack, static_cast<unsigned>(spec.oversample),
-                                      static_cast<unsigned>(spec.oversample));
-            if (!stbtt_PackFontRange(&pack, font->ttf_.data(), 0, spec.size, kFirstChar, kCharCount,
+            baked->size = bake.size;
+            stbtt_PackSetOversampling(&pack, static_cast<unsigned>(bake.oversample),
+                                      static_cast<unsigned>(bake.oversample));
+            if (!stbtt_PackFontRange(&pack, font->ttf_.data(), 0, bake.size, kFirstChar, kCharCount,
                                      baked->chars.data())) {
                 ok = false;
                 break;
