@@ -11,6 +11,7 @@
 #include "engine/input/scripted_touch_source.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
+#include "support/touch_world.h"
 #include "toolkit/touch_input/base_touch_input.h"
 #include "toolkit/touch_input/pinch_detector.h"
 #include "toolkit/touch_input/swipe_info.h"
@@ -24,26 +25,9 @@ using engine::Vector2;
 using Events = std::vector<std::string>;
 
 // A world with a screen of 1080 x 1920, a scripted finger source and one live handler.
-class TouchFixture : public ::testing::Test {
+class TouchFixture : public sy_test::TouchWorldTest {
 protected:
-    void SetUp() override {
-        engine::Screen::SetSize(1080, 1920);
-        world = std::make_unique<engine::World>();
-        source = std::make_shared<engine::ScriptedTouchSource>();
-        engine::Input::SetSource(source);
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Screen::Reset();
-    }
-
-    TouchInputHandler* MakeHandler(bool autoEnabled = true) {
-        engine::World::ConstructionScope scope(*world);
-        TouchInputHandler* h = world->CreateObject("Input")->AddComponent<TouchInputHandler>();
-        h->Settings = &settings;
-        h->autoEnabledOnStart = autoEnabled;
-        return h;
-    }
+    TouchInputHandler* MakeHandler(bool autoEnabled = true) { return AddTouchHandler(autoEnabled); }
     TouchManager& Manager() { return *TouchInputHandler::TOUCH_MANAGER(); }
 
     // Records every event of the manager by name, in the order raised.
@@ -87,9 +71,6 @@ protected:
         return events;
     }
 
-    TouchManagerSettings settings;
-    std::unique_ptr<engine::World> world;
-    std::shared_ptr<engine::ScriptedTouchSource> source;
     std::vector<std::string> events;
     std::vector<TouchManager::TouchMoveType> moves;
     SwipeInfo lastSwipe;

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "support/touch_world.h"
 #include "toolkit/touch_input/touch_input_handler.h"
 #include "toolkit/virtual_joysticks/skins/default.h"
 #include "toolkit/virtual_joysticks/skins/stretchy.h"
@@ -25,21 +26,11 @@ constexpr float kDt = 0.02f;
 
 // A joystick on an overlay canvas with a skin of the given kind: a group, a rest marker, a ring
 // and a knob (or stick) as in the toolkit's joystick template.
-class SkinTest : public ::testing::Test {
+class SkinTest : public sy_test::TouchWorldTest {
 protected:
     void SetUp() override {
-        engine::Screen::SetSize(1080, 1920);
-        world = std::make_unique<engine::World>();
-        source = std::make_shared<engine::ScriptedTouchSource>();
-        engine::Input::SetSource(source);
-        engine::World::ConstructionScope scope(*world);
-        auto* handler = world->CreateObject("Input")->AddComponent<TouchInput::TouchInputHandler>();
-        handler->Settings = &settings;
-        handler->autoEnabledOnStart = true;
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Screen::Reset();
+        TouchWorldTest::SetUp();
+        AddTouchHandler();
     }
 
     RectTransform* Rect(const char* name, engine::SceneObject* parent, Vector2 pivot = {0.5f, 0.5f}) {
@@ -80,9 +71,6 @@ protected:
     }
     void Frame() { world->Tick(kDt); }
 
-    TouchInput::TouchManagerSettings settings;
-    std::unique_ptr<engine::World> world;
-    std::shared_ptr<engine::ScriptedTouchSource> source;
     VirtualJoystick* joystick = nullptr;
     engine::CanvasGroup* group = nullptr;
 };

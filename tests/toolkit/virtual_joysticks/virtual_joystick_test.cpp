@@ -10,6 +10,7 @@
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "support/touch_world.h"
 #include "toolkit/touch_input/touch_input_handler.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
 
@@ -42,21 +43,11 @@ public:
     engine::RectTransform* InitialPosition() override { return rest; }
 };
 
-class JoystickTest : public ::testing::Test {
+class JoystickTest : public sy_test::TouchWorldTest {
 protected:
     void SetUp() override {
-        engine::Screen::SetSize(1080, 1920);
-        world = std::make_unique<engine::World>();
-        source = std::make_shared<engine::ScriptedTouchSource>();
-        engine::Input::SetSource(source);
-        engine::World::ConstructionScope scope(*world);
-        auto* handler = world->CreateObject("Input")->AddComponent<TouchInput::TouchInputHandler>();
-        handler->Settings = &settings;
-        handler->autoEnabledOnStart = true;
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Screen::Reset();
+        TouchWorldTest::SetUp();
+        AddTouchHandler();
     }
 
     // A joystick resting at `rest`; with a skin, the rest position comes from the skin's rectangle.
@@ -78,9 +69,6 @@ protected:
     }
     void Frame() { world->Tick(kDt); }
 
-    TouchInput::TouchManagerSettings settings;
-    std::unique_ptr<engine::World> world;
-    std::shared_ptr<engine::ScriptedTouchSource> source;
     RecordingSkin* skin = nullptr;
 };
 
