@@ -68,7 +68,7 @@ std::unique_ptr<EngineState> EnginePointerSetup(int n) {
     auto s = std::make_unique<EngineState>();
     s->values.assign(n, 0.0f);
     for (int i = 0; i < n; ++i)
-        engine::DOTween::To(&s->values[i], 1.0f, kDuration).SetEase(engine::Ease::OutQuad);
+        engine::Tweens::To(&s->values[i], 1.0f, kDuration).SetEase(engine::Ease::OutQuad);
     return s;
 }
 
@@ -77,7 +77,7 @@ std::unique_ptr<EngineState> EngineCallbackSetup(int n) {
     s->values.assign(n, 0.0f);
     for (int i = 0; i < n; ++i) {
         float* v = &s->values[i];
-        engine::DOVirtual::Float(0.0f, 1.0f, kDuration, [v](float x) {
+        engine::TweenValues::Float(0.0f, 1.0f, kDuration, [v](float x) {
             *v = x;
         }).SetEase(engine::Ease::OutQuad);
     }
@@ -163,9 +163,9 @@ int main() {
         const Result ptr = Measure(n, EnginePointerSetup, EngineFrame);
         const Result cb = Measure(n, EngineCallbackSetup, EngineFrame);
         const Result floor = Measure(n, FloorSetup, FloorFrame);
-        std::printf("%8d %-26s %12.2f %16.2f\n", n, "engine DOTween::To(float*)", ptr.nsPerUpdate,
+        std::printf("%8d %-26s %12.2f %16.2f\n", n, "engine Tweens::To(float*)", ptr.nsPerUpdate,
                     ptr.allocationsPerFrame);
-        std::printf("%8d %-26s %12.2f %16.2f\n", n, "engine DOVirtual::Float", cb.nsPerUpdate,
+        std::printf("%8d %-26s %12.2f %16.2f\n", n, "engine TweenValues::Float", cb.nsPerUpdate,
                     cb.allocationsPerFrame);
 #ifdef SY_HAVE_TWEENY
         const Result tw = Measure(n, TweenySetup, TweenyFrame);

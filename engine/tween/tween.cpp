@@ -239,7 +239,7 @@ Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callb
 
 // --- factories ----------------------------------------------------------------------------------
 
-namespace DOTween {
+namespace Tweens {
 
 template <class V>
 static Tween ToValue(std::function<V()> getter, std::function<void(V)> setter, V endValue, float duration) {
@@ -272,7 +272,7 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
 
 Tween To(float* value, float endValue, float duration) {
     if (!value) {
-        Log::Error("DOTween::To: no value to tween");
+        Log::Error("Tweens::To: no value to tween");
         return {};
     }
     TweenManager* m = TweenManager::Get();
@@ -308,9 +308,9 @@ int TotalActiveTweens() {
     return m ? m->ActiveCount() : 0;
 }
 
-}  // namespace DOTween
+}  // namespace Tweens
 
-namespace DOVirtual {
+namespace TweenValues {
 
 Tween Float(float from, float to, float duration, std::function<void(float)> onVirtualUpdate) {
     return internal::MakeTargetTween(
@@ -333,6 +333,6 @@ Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeSc
     return t;
 }
 
-}  // namespace DOVirtual
+}  // namespace TweenValues
 
 }  // namespace engine

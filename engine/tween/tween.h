@@ -4,7 +4,7 @@
 // frame routines, before the after-update handlers). See docs/tweens.md.
 //
 //   DOMove(transform, {0, 0, 5}, 0.5f).SetEase(Ease::OutBounce).OnComplete([] { ... });
-//   Sequence s = DOTween::Sequence();
+//   Sequence s = Tweens::Sequence();
 //   s.Append(DOScale(t, Vector3::one, 0.25f)).AppendInterval(0.5f).AppendCallback([] { ... });
 //
 // Every tween plays at once (its first step is in the frame after the one it was created in),
@@ -133,7 +133,7 @@ private:
     Sequence(uint32_t index, uint64_t serial) : Tween(index, serial) {}
 };
 
-namespace DOTween {
+namespace Tweens {
 // A tween of any value read by `getter` and written by `setter`, towards `endValue`.
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
 Tween To(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration);
@@ -155,13 +155,13 @@ int Kill(const Object* target, bool complete = false);
 void KillAll(bool complete = false);
 // Tweens playing or waiting, sequences and their nested tweens counted once each.
 int TotalActiveTweens();
-}  // namespace DOTween
+}  // namespace Tweens
 
-namespace DOVirtual {
+namespace TweenValues {
 Tween Float(float from, float to, float duration, std::function<void(float)> onVirtualUpdate);
 Tween Int(int from, int to, float duration, std::function<void(int)> onVirtualUpdate);
 // Calls `callback` once after `delay` seconds; by default in unscaled time.
 Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
-}  // namespace DOVirtual
+}  // namespace TweenValues
 
 }  // namespace engine

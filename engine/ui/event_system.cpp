@@ -31,7 +31,7 @@ I* As(const Ref<Component>& ref) {
 
 bool OverUi(int pointerId) {
     EventSystem* es = EventSystem::current();
-    return es && es->IsPointerOverGameObject(pointerId);
+    return es && es->IsPointerOverObject(pointerId);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void EventSystem::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Input) ProcessTouches();
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) {
+bool EventSystem::IsPointerOverObject(int pointerId) {
     UiSystem* ui = UiSystem::Find();
     if (!ui) return false;
     const Touch* touch = nullptr;
@@ -100,7 +100,7 @@ void EventSystem::Press(int id, Vector2 position) {
     p.id = id;
     p.pressPosition = position;
     SceneObject* from = hit ? hit->sceneObject() : nullptr;
-    SetSelectedGameObject(from ? FindHandler<ISelectHandler>(from) : nullptr);
+    SetSelected(from ? FindHandler<ISelectHandler>(from) : nullptr);
     if (from) {
         p.press = FindHandler<IPointerDownHandler>(from);
         p.click = FindHandler<IPointerClickHandler>(from);
@@ -140,7 +140,7 @@ void EventSystem::Release(int id, Vector2 position, Vector2 delta, bool canceled
         if (auto* click = dynamic_cast<IPointerClickHandler*>(clickNow)) click->OnPointerClick(e);
 }
 
-void EventSystem::SetSelectedGameObject(Component* component) {
+void EventSystem::SetSelected(Component* component) {
     if (selected_.Get() == component) return;
     Ref<Component> previous = selected_;
     selected_ = component;

@@ -33,10 +33,10 @@ public:
 
     // The top-most raycast target under a finger of this frame's touch list; Input::kMousePointerId
     // asks about the primary pointer.
-    bool IsPointerOverGameObject(int pointerId);
+    bool IsPointerOverObject(int pointerId);
 
-    Component* currentSelectedGameObject() const { return selected_.Get(); }
-    void SetSelectedGameObject(Component* component);
+    Component* currentSelected() const { return selected_.Get(); }
+    void SetSelected(Component* component);
 
     // Text typed on a keyboard and editing keys go to the selected component, if it takes text.
     void SubmitText(std::string_view utf8);

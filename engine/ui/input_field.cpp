@@ -87,15 +87,15 @@ void InputField::Changed() {
 
 void InputField::ActivateInputField() {
     if (EventSystem* es = EventSystem::current())
-        es->SetSelectedGameObject(this);
+        es->SetSelected(this);
     else
         OnSelect();
 }
 
 void InputField::DeactivateInputField() {
     EventSystem* es = EventSystem::current();
-    if (es && es->currentSelectedGameObject() == this)
-        es->SetSelectedGameObject(nullptr);
+    if (es && es->currentSelected() == this)
+        es->SetSelected(nullptr);
     else if (focused_)
         OnDeselect();
 }

@@ -63,7 +63,7 @@ void MenuCurrency::OnDestroy() {
 void MenuCurrency::Money_OnValueChanged(float money) {
     if (moneyTweener.IsActive()) moneyTweener.Kill(false);
     moneyTweener =
-        engine::DOVirtual::Int(Truncate(prevMoney), Truncate(money), kCountDuration, [this](int value) {
+        engine::TweenValues::Int(Truncate(prevMoney), Truncate(money), kCountDuration, [this](int value) {
             prevMoney = static_cast<float>(value);
             Write(value);
         }).SetLink(this);

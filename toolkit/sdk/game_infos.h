@@ -11,8 +11,8 @@ namespace Drovane {
 // The identifiers of the outside SDKs on one platform. The keys are secrets: never log them.
 struct GameConfiguration {
     std::string socialAppId;
-    std::string gameAnalyticsGameKey;
-    std::string gameAnalyticsSecretKey;
+    std::string gameMetricsGameKey;
+    std::string gameMetricsSecretKey;
     std::string mediationAppId;
     std::string mediationAppName;
     std::string rewardedVideoAdUnitId;
@@ -25,8 +25,8 @@ struct GameConfiguration {
 
     static void Reflect(engine::TypeBuilder<GameConfiguration>& t) {
         t.Field("socialAppId", &GameConfiguration::socialAppId)
-            .Field("gameAnalyticsGameKey", &GameConfiguration::gameAnalyticsGameKey)
-            .Field("gameAnalyticsSecretKey", &GameConfiguration::gameAnalyticsSecretKey)
+            .Field("gameMetricsGameKey", &GameConfiguration::gameMetricsGameKey)
+            .Field("gameMetricsSecretKey", &GameConfiguration::gameMetricsSecretKey)
             .Field("mediationAppId", &GameConfiguration::mediationAppId)
             .Field("mediationAppName", &GameConfiguration::mediationAppName)
             .Field("rewardedVideoAdUnitId", &GameConfiguration::rewardedVideoAdUnitId)

@@ -2,7 +2,7 @@
 
 #include "toolkit/sdk/drovane_sdk.h"
 #include "toolkit/sdk/internal/analytics/attribution_manager.h"
-#include "toolkit/sdk/services/game_analytics_sdk_host.h"
+#include "toolkit/sdk/services/game_metrics_sdk_host.h"
 
 namespace Drovane {
 
@@ -17,9 +17,9 @@ void SDKSetup::SetupSDK(engine::World& world) {
     root->KeepAcrossSceneLoads();
     root->AddComponent<DrovaneSDK>();
 
-    engine::SceneObject* gameAnalytics = world.CreateObject(GameAnalyticsObjectName);
-    gameAnalytics->AddComponent<Services::GameAnalyticsSdkHost>();
-    gameAnalytics->KeepAcrossSceneLoads();
+    engine::SceneObject* gameMetrics = world.CreateObject(GameMetricsObjectName);
+    gameMetrics->AddComponent<Services::GameMetricsSdkHost>();
+    gameMetrics->KeepAcrossSceneLoads();
 }
 
 }  // namespace Drovane

@@ -11,7 +11,7 @@ class SDKSetup {
 public:
     static constexpr const char* MainObjectName = "DrovaneSDK";
     static constexpr const char* AttributionObjectName = "AttributionSdk";
-    static constexpr const char* GameAnalyticsObjectName = "GameAnalyticsSdk";
+    static constexpr const char* GameMetricsObjectName = "GameMetricsSdk";
 
     // Does nothing when an object named "DrovaneSDK" already exists.
     static void SetupSDK(engine::World& world);

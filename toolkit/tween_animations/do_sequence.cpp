@@ -10,7 +10,7 @@ SY_REGISTER_TYPE(DOSequence);
 
 engine::Sequence DOSequence::Play() {
     sequence.Kill(false);
-    sequence = engine::DOTween::Sequence();
+    sequence = engine::Tweens::Sequence();
     for (size_t i = 0; i < sequenceParts.size(); ++i) {
         SequencePart& part = sequenceParts[i];
         switch (part.addMethod) {

@@ -23,8 +23,8 @@ protected:
 TEST_F(SequenceTest, AppendIntervalThenCallback) {
     float a = 0.0f;
     std::vector<std::string> log;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOTween::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { log.push_back("A done"); }))
+    Sequence s = Tweens::Sequence();
+    s.Append(Tweens::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { log.push_back("A done"); }))
         .AppendInterval(0.5f)
         .AppendCallback([&] { log.push_back("C"); })
         .OnComplete([&] { log.push_back("sequence done"); });
@@ -45,10 +45,10 @@ TEST_F(SequenceTest, AppendIntervalThenCallback) {
 
 TEST_F(SequenceTest, NestedTweensKeepTheirDelayEaseAndLoops) {
     float a = 0.0f, b = 0.0f;
-    Sequence s = DOTween::Sequence();
+    Sequence s = Tweens::Sequence();
     // a: 0.2 s delay, then two yoyo loops of 0.4 s with in-quad; b starts after a's 1.0 s.
-    s.Append(DOTween::To(&a, 1.0f, 0.4f).SetDelay(0.2f).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo))
-        .Append(DOTween::To(&b, 2.0f, 0.5f).SetEase(Ease::Linear));
+    s.Append(Tweens::To(&a, 1.0f, 0.4f).SetDelay(0.2f).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo))
+        .Append(Tweens::To(&b, 2.0f, 0.5f).SetEase(Ease::Linear));
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
     Run(0.15f);
     EXPECT_EQ(a, 0.0f);
@@ -68,10 +68,10 @@ TEST_F(SequenceTest, NestedTweensKeepTheirDelayEaseAndLoops) {
 
 TEST_F(SequenceTest, InsertAndJoinOverlap) {
     float a = 0.0f, b = 0.0f, c = 0.0f;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOTween::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear))
-        .Join(DOTween::To(&b, 1.0f, 0.5f).SetEase(Ease::Linear))
-        .Insert(0.25f, DOTween::To(&c, 1.0f, 0.5f).SetEase(Ease::Linear));
+    Sequence s = Tweens::Sequence();
+    s.Append(Tweens::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear))
+        .Join(Tweens::To(&b, 1.0f, 0.5f).SetEase(Ease::Linear))
+        .Insert(0.25f, Tweens::To(&c, 1.0f, 0.5f).SetEase(Ease::Linear));
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
     Run(0.5f);
     EXPECT_NEAR(a, 0.5f, 1e-4f);
@@ -82,8 +82,8 @@ TEST_F(SequenceTest, InsertAndJoinOverlap) {
 TEST_F(SequenceTest, RestartLoopsReplayChildrenAndCallbacks) {
     float a = 0.0f;
     int calls = 0;
-    Sequence s = DOTween::Sequence();
-    s.AppendCallback([&] { ++calls; }).Append(DOTween::To(&a, 1.0f, 0.5f).SetEase(Ease::Linear)).SetLoops(3);
+    Sequence s = Tweens::Sequence();
+    s.AppendCallback([&] { ++calls; }).Append(Tweens::To(&a, 1.0f, 0.5f).SetEase(Ease::Linear)).SetLoops(3);
     Run(0.25f);
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(a, 0.5f, 1e-4f);
@@ -98,8 +98,8 @@ TEST_F(SequenceTest, RestartLoopsReplayChildrenAndCallbacks) {
 
 TEST_F(SequenceTest, YoyoSequencePlaysItsTimelineBackwards) {
     float a = 0.0f;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOTween::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear)).SetLoops(2, LoopType::Yoyo);
+    Sequence s = Tweens::Sequence();
+    s.Append(Tweens::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear)).SetLoops(2, LoopType::Yoyo);
     Run(1.25f);
     EXPECT_NEAR(a, 0.75f, 1e-3f);
     Run(1.0f);
@@ -109,9 +109,9 @@ TEST_F(SequenceTest, YoyoSequencePlaysItsTimelineBackwards) {
 TEST_F(SequenceTest, KillAndCompleteReachTheChildren) {
     float a = 0.0f, b = 0.0f;
     int callbacks = 0;
-    Tween childA = DOTween::To(&a, 1.0f, 1.0f);
-    Sequence s = DOTween::Sequence();
-    s.Append(childA).AppendCallback([&] { ++callbacks; }).Append(DOTween::To(&b, 1.0f, 1.0f));
+    Tween childA = Tweens::To(&a, 1.0f, 1.0f);
+    Sequence s = Tweens::Sequence();
+    s.Append(childA).AppendCallback([&] { ++callbacks; }).Append(Tweens::To(&b, 1.0f, 1.0f));
     Run(0.5f);
     s.Kill();
     EXPECT_FALSE(childA.IsActive());
@@ -122,10 +122,10 @@ TEST_F(SequenceTest, KillAndCompleteReachTheChildren) {
 
     a = b = 0.0f;
     int done = 0;
-    Sequence t = DOTween::Sequence();
-    t.Append(DOTween::To(&a, 1.0f, 1.0f).OnComplete([&] { ++done; }))
+    Sequence t = Tweens::Sequence();
+    t.Append(Tweens::To(&a, 1.0f, 1.0f).OnComplete([&] { ++done; }))
         .AppendCallback([&] { ++callbacks; })
-        .Append(DOTween::To(&b, 1.0f, 1.0f))
+        .Append(Tweens::To(&b, 1.0f, 1.0f))
         .OnComplete([&] { ++done; });
     t.Kill(true);
     EXPECT_EQ(a, 1.0f);
@@ -136,9 +136,9 @@ TEST_F(SequenceTest, KillAndCompleteReachTheChildren) {
 
 TEST_F(SequenceTest, KilledChildIsSkipped) {
     float a = 0.0f, b = 0.0f;
-    Tween childA = DOTween::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear);
-    Sequence s = DOTween::Sequence();
-    s.Append(childA).Join(DOTween::To(&b, 1.0f, 1.0f).SetEase(Ease::Linear));
+    Tween childA = Tweens::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Sequence s = Tweens::Sequence();
+    s.Append(childA).Join(Tweens::To(&b, 1.0f, 1.0f).SetEase(Ease::Linear));
     Run(0.5f);
     childA.Kill();
     Run(1.0f);
@@ -148,9 +148,9 @@ TEST_F(SequenceTest, KilledChildIsSkipped) {
 
 TEST_F(SequenceTest, NestedSequenceAndEmptySequence) {
     float a = 0.0f;
-    Sequence inner = DOTween::Sequence();
-    inner.AppendInterval(0.5f).Append(DOTween::To(&a, 1.0f, 0.5f).SetEase(Ease::Linear));
-    Sequence outer = DOTween::Sequence();
+    Sequence inner = Tweens::Sequence();
+    inner.AppendInterval(0.5f).Append(Tweens::To(&a, 1.0f, 0.5f).SetEase(Ease::Linear));
+    Sequence outer = Tweens::Sequence();
     outer.AppendInterval(0.25f).Append(inner);
     Run(1.0f);
     EXPECT_NEAR(a, 0.5f, 1e-4f);
@@ -158,7 +158,7 @@ TEST_F(SequenceTest, NestedSequenceAndEmptySequence) {
     EXPECT_EQ(a, 1.0f);
 
     int done = 0;
-    DOTween::Sequence().OnComplete([&] { ++done; });
+    Tweens::Sequence().OnComplete([&] { ++done; });
     Run(0.1f);
     EXPECT_EQ(done, 1);
 }
@@ -166,12 +166,12 @@ TEST_F(SequenceTest, NestedSequenceAndEmptySequence) {
 TEST_F(SequenceTest, MisuseIsReportedAndIgnored) {
     LogCapture log;
     float a = 0.0f;
-    Tween loose = DOTween::To(&a, 1.0f, 1.0f).SetLoops(-1);
-    Sequence s = DOTween::Sequence();
+    Tween loose = Tweens::To(&a, 1.0f, 1.0f).SetLoops(-1);
+    Sequence s = Tweens::Sequence();
     s.Append(loose);
     EXPECT_TRUE(log.Contains("plays once inside a sequence"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
-    Sequence inner = DOTween::Sequence();
+    Sequence inner = Tweens::Sequence();
     inner.AppendInterval(0.5f);
     s.Append(inner);
     inner.Append(s);  // would contain itself
@@ -180,7 +180,7 @@ TEST_F(SequenceTest, MisuseIsReportedAndIgnored) {
     EXPECT_EQ(log.Count(LogType::Error), 2u);
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
     Run(0.2f);
-    s.Append(DOTween::To(&a, 2.0f, 1.0f));
+    s.Append(Tweens::To(&a, 2.0f, 1.0f));
     EXPECT_TRUE(log.Contains("sequence that has started"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
 }

@@ -28,7 +28,7 @@ protected:
 TEST_F(TweenTest, FloatReachesItsEndExactlyAndCompletesOnce) {
     float value = 2.0f;
     int completions = 0;
-    Tween t = DOTween::To([&] { return value; }, [&](float v) { value = v; }, 7.3f, 1.0f)
+    Tween t = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 7.3f, 1.0f)
                   .SetEase(Ease::Linear)
                   .OnComplete([&] { ++completions; });
     EXPECT_TRUE(t.IsActive());
@@ -44,14 +44,14 @@ TEST_F(TweenTest, FloatReachesItsEndExactlyAndCompletesOnce) {
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     float value = 0.0f;
-    DOTween::To(&value, 1.0f, 1.0f);
+    Tweens::To(&value, 1.0f, 1.0f);
     Run(0.5f);
     EXPECT_NEAR(value, 0.75f, 1e-5f);
 }
 
 TEST_F(TweenTest, StartValueIsTakenAfterTheDelay) {
     float value = 0.0f;
-    DOTween::To(&value, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+    Tweens::To(&value, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     Run(0.3f);
     EXPECT_EQ(value, 0.0f);
     value = 5.0f;  // changed during the delay: the tween starts from here
@@ -66,7 +66,7 @@ TEST_F(TweenTest, TweenMadeDuringAFrameStartsCountingNextFrame) {
         void Update() override {
             if (started) return;
             started = true;
-            DOTween::To(&value, 1.0f, 0.2f).SetEase(Ease::Linear);
+            Tweens::To(&value, 1.0f, 0.2f).SetEase(Ease::Linear);
         }
     };
     auto* starter = world.CreateObject("starter")->AddComponent<Starter>();
@@ -91,7 +91,7 @@ TEST_F(TweenTest, LoopsOverThreeLoops) {
     };
     for (const Case& c : cases) {
         float value = 0.0f;
-        Tween t = DOTween::To(&value, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(3, c.type);
+        Tween t = Tweens::To(&value, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(3, c.type);
         std::vector<float> seen;
         for (int frame = 1; frame <= 30; ++frame) {
             world.Tick(0.1f);
@@ -110,7 +110,7 @@ TEST_F(TweenTest, LoopsOverThreeLoops) {
     }
     // An even number of yoyo loops ends back at the start.
     float value = 0.0f;
-    DOTween::To(&value, 1.0f, 1.0f).SetLoops(2, LoopType::Yoyo);
+    Tweens::To(&value, 1.0f, 1.0f).SetLoops(2, LoopType::Yoyo);
     Run(2.5f);
     EXPECT_EQ(value, 0.0f);
 }
@@ -119,7 +119,7 @@ TEST_F(TweenTest, EndlessLoopsKeepGoing) {
     float value = 0.0f;
     int completions = 0;
     Tween t =
-        DOTween::To(&value, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+        Tweens::To(&value, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
             ++completions;
         });
     Run(100.0f);
@@ -133,7 +133,7 @@ TEST_F(TweenTest, EndlessLoopsKeepGoing) {
 TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     float value = 0.0f;
     int completions = 0;
-    Tween t = DOTween::To(&value, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+    Tween t = Tweens::To(&value, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
     Run(0.3f);
     t.Kill();
     EXPECT_FALSE(t.IsActive());
@@ -143,7 +143,7 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
 
     value = 0.0f;
     Tween u =
-        DOTween::To(&value, 1.0f, 1.0f).SetLoops(3, LoopType::Incremental).OnComplete([&] { ++completions; });
+        Tweens::To(&value, 1.0f, 1.0f).SetLoops(3, LoopType::Incremental).OnComplete([&] { ++completions; });
     Run(0.3f);
     u.Kill(true);
     EXPECT_EQ(value, 3.0f);
@@ -154,7 +154,7 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
 
     // Completing a tween still in its delay jumps it to the end too.
     value = 0.0f;
-    DOTween::To(&value, 4.0f, 1.0f).SetDelay(5.0f).OnComplete([&] { ++completions; }).Complete();
+    Tweens::To(&value, 4.0f, 1.0f).SetDelay(5.0f).OnComplete([&] { ++completions; }).Complete();
     EXPECT_EQ(value, 4.0f);
     EXPECT_EQ(completions, 2);
 }
@@ -163,11 +163,11 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTimeIsStopped) {
     float scaled = 0.0f;
     float unscaled = 0.0f;
     bool called = false;
-    DOTween::To(&scaled, 1.0f, 1.0f);
-    DOTween::To(&unscaled, 1.0f, 1.0f).SetUpdate(true);
-    DOVirtual::DelayedCall(0.5f, [&] { called = true; });  // unscaled by default
+    Tweens::To(&scaled, 1.0f, 1.0f);
+    Tweens::To(&unscaled, 1.0f, 1.0f).SetUpdate(true);
+    TweenValues::DelayedCall(0.5f, [&] { called = true; });  // unscaled by default
     bool scaledCall = false;
-    DOVirtual::DelayedCall(
+    TweenValues::DelayedCall(
         0.5f, [&] { scaledCall = true; }, false);
     Time::SetTimeScale(0.0f);
     Run(1.2f);
@@ -185,7 +185,7 @@ TEST_F(TweenTest, TweensDieWithTheirObject) {
     int calls = 0;
     Tween move = DOMove(t, {10, 0, 0}, 1.0f).OnComplete([&] { ++calls; }).OnUpdate([&] { ++calls; });
     float value = 0.0f;
-    Tween linked = DOTween::To(&value, 1.0f, 1.0f).SetLink(t->sceneObject()).OnComplete([&] { ++calls; });
+    Tween linked = Tweens::To(&value, 1.0f, 1.0f).SetLink(t->sceneObject()).OnComplete([&] { ++calls; });
     Run(0.2f);
     world.Destroy(t->sceneObject());
     EXPECT_TRUE(move.IsActive());  // destruction waits for the end of the frame
@@ -195,7 +195,7 @@ TEST_F(TweenTest, TweensDieWithTheirObject) {
     EXPECT_FALSE(linked.IsActive());
     Run(2.0f);
     EXPECT_EQ(calls, before);
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, JumpArcStartTopAndExactEnd) {
@@ -281,13 +281,13 @@ TEST_F(TweenTest, RotateModes) {
 
 TEST_F(TweenTest, VirtualValuesAndTypes) {
     std::vector<int> ints;
-    DOVirtual::Int(0, 10, 1.0f, [&](int v) { ints.push_back(v); }).SetEase(Ease::Linear);
+    TweenValues::Int(0, 10, 1.0f, [&](int v) { ints.push_back(v); }).SetEase(Ease::Linear);
     float last = -1.0f;
-    DOVirtual::Float(2.0f, 4.0f, 1.0f, [&](float v) { last = v; }).SetEase(Ease::Linear);
+    TweenValues::Float(2.0f, 4.0f, 1.0f, [&](float v) { last = v; }).SetEase(Ease::Linear);
     Color color = Color::black;
-    DOTween::To([&] { return color; }, [&](Color c) { color = c; }, Color::white, 1.0f).SetEase(Ease::Linear);
+    Tweens::To([&] { return color; }, [&](Color c) { color = c; }, Color::white, 1.0f).SetEase(Ease::Linear);
     Vector2 v2;
-    DOTween::To([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2(4, -2), 1.0f).SetEase(Ease::Linear);
+    Tweens::To([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2(4, -2), 1.0f).SetEase(Ease::Linear);
     Run(0.5f);
     EXPECT_EQ(ints.back(), 5);
     EXPECT_NEAR(last, 3.0f, 1e-5f);
@@ -299,14 +299,14 @@ TEST_F(TweenTest, VirtualValuesAndTypes) {
     EXPECT_EQ(last, 4.0f);
     // Large counts stay exact: money counters go past float precision.
     int big = 0;
-    DOVirtual::Int(0, 123456789, 0.2f, [&](int v) { big = v; });
+    TweenValues::Int(0, 123456789, 0.2f, [&](int v) { big = v; });
     Run(0.3f);
     EXPECT_EQ(big, 123456789);
 }
 
 TEST_F(TweenTest, CurveAsEase) {
     float value = 0.0f;
-    DOTween::To(&value, 10.0f, 1.0f).SetEase(AnimationCurve::Linear(0, 0, 1, 0.5f));
+    Tweens::To(&value, 10.0f, 1.0f).SetEase(AnimationCurve::Linear(0, 0, 1, 0.5f));
     Run(0.5f);
     EXPECT_NEAR(value, 2.5f, 1e-4f);
     Run(0.6f);
@@ -316,20 +316,20 @@ TEST_F(TweenTest, CurveAsEase) {
 TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
     float a = 0.0f, b = 0.0f;
     Tween second;
-    Tween first = DOTween::To(&a, 1.0f, 0.2f).OnUpdate([&] {
-        if (!second) second = DOTween::To(&b, 1.0f, 0.2f).SetEase(Ease::Linear);
+    Tween first = Tweens::To(&a, 1.0f, 0.2f).OnUpdate([&] {
+        if (!second) second = Tweens::To(&b, 1.0f, 0.2f).SetEase(Ease::Linear);
     });
     first.OnComplete([&] { first.Kill(); });
     Run(1.0f);
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 1.0f);
-    DOTween::KillAll();
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    Tweens::KillAll();
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, PauseAndPlay) {
     float value = 0.0f;
-    Tween t = DOTween::To(&value, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Tween t = Tweens::To(&value, 1.0f, 1.0f).SetEase(Ease::Linear);
     Run(0.2f);
     t.Pause();
     Run(0.5f);
@@ -344,16 +344,16 @@ TEST_F(TweenTest, KillByTarget) {
     Transform* t = MakeTransform();
     DOMove(t, {1, 1, 1}, 1.0f);
     DOScale(t, 3.0f, 1.0f);
-    EXPECT_EQ(DOTween::Kill(t, true), 2);
+    EXPECT_EQ(Tweens::Kill(t, true), 2);
     EXPECT_EQ(t->localScale(), Vector3(3, 3, 3));
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, SlotsAreReusedSoFramesDoNotGrowThePool) {
     auto* m = internal::TweenManager::Get();
     float v = 0.0f;
     for (int i = 0; i < 10; ++i) {
-        DOTween::To(&v, 1.0f, 0.1f);
+        Tweens::To(&v, 1.0f, 0.1f);
         Run(0.2f);
     }
     EXPECT_EQ(m->capacity(), m->freeCount());
@@ -363,9 +363,9 @@ TEST_F(TweenTest, NoWorldNoTween) {
     LogCapture log;
     // Handles from a world that has gone read as inactive.
     float value = 0.0f;
-    Tween t = DOTween::To(&value, 1.0f, 1.0f);
+    Tween t = Tweens::To(&value, 1.0f, 1.0f);
     EXPECT_TRUE(t.IsActive());
-    DOTween::To(static_cast<float*>(nullptr), 1.0f, 1.0f);
+    Tweens::To(static_cast<float*>(nullptr), 1.0f, 1.0f);
     EXPECT_TRUE(log.Contains("no value to tween"));
     EXPECT_FALSE(DOMove(nullptr, {}, 1.0f).IsActive());
 }

@@ -48,7 +48,7 @@ TEST(MenuUi, TheBlockerIsATransparentTopMostCanvasThatCatchesEveryTouch) {
             scene.manager->Unblock(true);
         touches->Down(0, p.at);
         scene.Frames(1, 1.0f / 60);
-        EXPECT_EQ(engine::EventSystem::Of(scene.world).IsPointerOverGameObject(0), p.blocked);
+        EXPECT_EQ(engine::EventSystem::Of(scene.world).IsPointerOverObject(0), p.blocked);
         touches->Up(0, p.at);
         scene.Frames(2, 1.0f / 60);
     }

@@ -34,7 +34,7 @@ TEST_F(AdaptersTest, AdReportsGoToBothServices) {
         void (AnalyticsManager::*report)(std::string_view, std::string_view, std::string_view,
                                          std::string_view);
         std::vector<std::string> args;
-        std::string gameAnalytics;
+        std::string gameMetrics;
         std::string attribution;
     };
     const std::vector<std::string> none{"", "", "", ""};
@@ -56,12 +56,12 @@ TEST_F(AdaptersTest, AdReportsGoToBothServices) {
     for (const Case& c : cases) {
         recorder->Clear();
         (manager.*c.report)(c.args[0], c.args[1], c.args[2], c.args[3]);
-        EXPECT_EQ(Lines("game-analytics"), std::vector<std::string>{c.gameAnalytics});
+        EXPECT_EQ(Lines("game-analytics"), std::vector<std::string>{c.gameMetrics});
         EXPECT_EQ(Lines("attribution"), std::vector<std::string>{c.attribution});
     }
 }
 
-TEST_F(AdaptersTest, LevelAndCustomEventsWaitForTheGameAnalyticsAdapterButLaunchReportsDoNot) {
+TEST_F(AdaptersTest, LevelAndCustomEventsWaitForTheGameMetricsAdapterButLaunchReportsDoNot) {
     // Before Initialize only the game-analytics adapter is listed.
     manager.LevelStarted("Level_0001");
     manager.LevelPassed("Level_0001", 3);
@@ -128,7 +128,7 @@ TEST_F(AdaptersTest, ADestroyedAttributionAdapterIsLeftOut) {
     EXPECT_EQ(recorder->Of("game-analytics").size(), 1u);
 }
 
-TEST_F(AdaptersTest, TheGameAnalyticsSdkIsInitialisedOnce) {
+TEST_F(AdaptersTest, TheGameMetricsSdkIsInitialisedOnce) {
     GameMetricsManager metrics;
     metrics.Initialize();
     metrics.Initialize();

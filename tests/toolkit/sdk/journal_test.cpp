@@ -32,15 +32,15 @@ protected:
 
 TEST_F(JournalTest, EverySdkCallBecomesOneLineWithTimeSdkAndKind) {
     auto journal = std::make_shared<AnalyticsJournal>(path);
-    JournalGameAnalyticsSdk gameAnalytics(journal);
+    JournalGameMetricsSdk gameMetrics(journal);
     JournalAttributionSdk attribution(journal);
     JournalSocialSdk social(journal);
-    gameAnalytics.Initialize();
-    gameAnalytics.AddProgressionEvent(
+    gameMetrics.Initialize();
+    gameMetrics.AddProgressionEvent(
         {.status = ProgressionStatus::Complete, .level = "Level_0001", .step = "Part_0002", .score = 7});
     clock.AdvanceSeconds(1.5);
-    gameAnalytics.AddDesignEvent({.id = "Time:Level_0001", .value = 1.1f});
-    gameAnalytics.AddAdEvent(
+    gameMetrics.AddDesignEvent({.id = "Time:Level_0001", .value = 1.1f});
+    gameMetrics.AddAdEvent(
         {.action = AdAction::Show, .adType = AdType::Banner, .sdkName = "default", .placement = "default"});
     attribution.Init("secret-key", "", nullptr);
     attribution.Start();

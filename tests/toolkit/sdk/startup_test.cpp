@@ -89,7 +89,7 @@ TEST_F(StartupTest, TheSdkObjectsAreMadeOnceAndOutliveSceneLoads) {
     EXPECT_EQ(DrovaneSDK::Instance(), root->GetComponent<DrovaneSDK>());
     EXPECT_EQ(DrovaneSDK::Analytics(), root->GetComponent<Drovane::PlexaSDK::Analytics::AnalyticsManager>());
     for (const char* name :
-         {SDKSetup::MainObjectName, SDKSetup::AttributionObjectName, SDKSetup::GameAnalyticsObjectName})
+         {SDKSetup::MainObjectName, SDKSetup::AttributionObjectName, SDKSetup::GameMetricsObjectName})
         EXPECT_EQ(world.FindObject(name)->scene(), world.persistentScene()) << name;
 
     const size_t objects = world.ObjectCount();

@@ -30,8 +30,8 @@ State& Current() {
                                           }),
                                           true);
 
-Drovane::Services::IGameAnalyticsSdk& Sdk() {
-    return Drovane::Services::AnalyticsServices::GameAnalytics();
+Drovane::Services::IGameMetricsSdk& Sdk() {
+    return Drovane::Services::AnalyticsServices::GameMetrics();
 }
 
 void Design(std::string id, std::optional<float> value = {}) {

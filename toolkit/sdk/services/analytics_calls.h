@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "toolkit/sdk/services/game_analytics_sdk.h"
+#include "toolkit/sdk/services/game_metrics_sdk.h"
 
 namespace Drovane::Services {
 
@@ -14,7 +14,7 @@ namespace Drovane::Services {
 using JournalRecord = nlohmann::ordered_json;
 
 // The "sdk" member of each record.
-inline constexpr std::string_view kGameAnalyticsSdkName = "game-analytics";
+inline constexpr std::string_view kGameMetricsSdkName = "game-analytics";
 inline constexpr std::string_view kAttributionSdkName = "attribution";
 inline constexpr std::string_view kSocialSdkName = "social";
 

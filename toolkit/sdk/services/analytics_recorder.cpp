@@ -22,16 +22,16 @@ void AnalyticsRecorder::Add(std::string_view sdk, std::string_view kind, const J
 }
 
 void AnalyticsRecorder::Initialize() {
-    Add(kGameAnalyticsSdkName, "init");
+    Add(kGameMetricsSdkName, "init");
 }
 void AnalyticsRecorder::AddProgressionEvent(const ProgressionEvent& event) {
-    Add(kGameAnalyticsSdkName, "progression", Calls::Progression(event));
+    Add(kGameMetricsSdkName, "progression", Calls::Progression(event));
 }
 void AnalyticsRecorder::AddDesignEvent(const DesignEvent& event) {
-    Add(kGameAnalyticsSdkName, "design", Calls::Design(event));
+    Add(kGameMetricsSdkName, "design", Calls::Design(event));
 }
 void AnalyticsRecorder::AddAdEvent(const AdEvent& event) {
-    Add(kGameAnalyticsSdkName, "ad", Calls::Ad(event));
+    Add(kGameMetricsSdkName, "ad", Calls::Ad(event));
 }
 
 void AnalyticsRecorder::Init(std::string_view key, std::string_view appId,

@@ -7,14 +7,14 @@
 
 #include "toolkit/sdk/services/analytics_calls.h"
 #include "toolkit/sdk/services/attribution_sdk.h"
-#include "toolkit/sdk/services/game_analytics_sdk.h"
+#include "toolkit/sdk/services/game_metrics_sdk.h"
 #include "toolkit/sdk/services/social_sdk.h"
 
 namespace Drovane::Services {
 
 // The test stand-in for all three outside SDKs: records every call in memory, in the order made,
 // in the journal's form without the time ({"sdk", "kind", fields...}).
-class AnalyticsRecorder final : public IGameAnalyticsSdk, public IAttributionSdk, public ISocialSdk {
+class AnalyticsRecorder final : public IGameMetricsSdk, public IAttributionSdk, public ISocialSdk {
 public:
     // Installs a new recorder as every outside SDK and returns it.
     static std::shared_ptr<AnalyticsRecorder> Install();
@@ -32,7 +32,7 @@ public:
     bool socialInitSucceeds = true;
     void SetSocialInitialized(bool initialized) { socialInitialized_ = initialized; }
 
-    // IGameAnalyticsSdk
+    // IGameMetricsSdk
     void Initialize() override;
     void AddProgressionEvent(const ProgressionEvent& event) override;
     void AddDesignEvent(const DesignEvent& event) override;

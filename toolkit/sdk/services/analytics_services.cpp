@@ -7,7 +7,7 @@ namespace {
 
 struct Installed {
     std::shared_ptr<AnalyticsJournal> journal;
-    std::shared_ptr<IGameAnalyticsSdk> gameAnalytics;
+    std::shared_ptr<IGameMetricsSdk> gameMetrics;
     std::shared_ptr<IAttributionSdk> attribution;
     std::shared_ptr<ISocialSdk> social;
 };
@@ -25,10 +25,10 @@ std::shared_ptr<AnalyticsJournal> Journal() {
 
 }  // namespace
 
-IGameAnalyticsSdk& AnalyticsServices::GameAnalytics() {
+IGameMetricsSdk& AnalyticsServices::GameMetrics() {
     Installed& s = State();
-    if (!s.gameAnalytics) s.gameAnalytics = std::make_shared<JournalGameAnalyticsSdk>(Journal());
-    return *s.gameAnalytics;
+    if (!s.gameMetrics) s.gameMetrics = std::make_shared<JournalGameMetricsSdk>(Journal());
+    return *s.gameMetrics;
 }
 
 IAttributionSdk& AnalyticsServices::Attribution() {
@@ -43,11 +43,11 @@ ISocialSdk& AnalyticsServices::Social() {
     return *s.social;
 }
 
-void AnalyticsServices::Install(std::shared_ptr<IGameAnalyticsSdk> gameAnalytics,
+void AnalyticsServices::Install(std::shared_ptr<IGameMetricsSdk> gameMetrics,
                                 std::shared_ptr<IAttributionSdk> attribution,
                                 std::shared_ptr<ISocialSdk> social) {
     Installed& s = State();
-    s.gameAnalytics = std::move(gameAnalytics);
+    s.gameMetrics = std::move(gameMetrics);
     s.attribution = std::move(attribution);
     s.social = std::move(social);
 }

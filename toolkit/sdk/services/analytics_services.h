@@ -4,7 +4,7 @@
 
 #include "toolkit/sdk/services/analytics_journal.h"
 #include "toolkit/sdk/services/attribution_sdk.h"
-#include "toolkit/sdk/services/game_analytics_sdk.h"
+#include "toolkit/sdk/services/game_metrics_sdk.h"
 #include "toolkit/sdk/services/social_sdk.h"
 
 namespace Drovane::Services {
@@ -14,12 +14,12 @@ namespace Drovane::Services {
 // analytics.jsonl.
 class AnalyticsServices {
 public:
-    static IGameAnalyticsSdk& GameAnalytics();
+    static IGameMetricsSdk& GameMetrics();
     static IAttributionSdk& Attribution();
     static ISocialSdk& Social();
 
     // A null pointer puts back the journal stand-in for that SDK.
-    static void Install(std::shared_ptr<IGameAnalyticsSdk> gameAnalytics,
+    static void Install(std::shared_ptr<IGameMetricsSdk> gameMetrics,
                         std::shared_ptr<IAttributionSdk> attribution, std::shared_ptr<ISocialSdk> social);
     static void UseJournal() { Install(nullptr, nullptr, nullptr); }
 

@@ -2,20 +2,20 @@
 
 namespace Drovane::Services {
 
-void JournalGameAnalyticsSdk::Initialize() {
-    journal_->Append(kGameAnalyticsSdkName, "init");
+void JournalGameMetricsSdk::Initialize() {
+    journal_->Append(kGameMetricsSdkName, "init");
 }
 
-void JournalGameAnalyticsSdk::AddProgressionEvent(const ProgressionEvent& event) {
-    journal_->Append(kGameAnalyticsSdkName, "progression", Calls::Progression(event));
+void JournalGameMetricsSdk::AddProgressionEvent(const ProgressionEvent& event) {
+    journal_->Append(kGameMetricsSdkName, "progression", Calls::Progression(event));
 }
 
-void JournalGameAnalyticsSdk::AddDesignEvent(const DesignEvent& event) {
-    journal_->Append(kGameAnalyticsSdkName, "design", Calls::Design(event));
+void JournalGameMetricsSdk::AddDesignEvent(const DesignEvent& event) {
+    journal_->Append(kGameMetricsSdkName, "design", Calls::Design(event));
 }
 
-void JournalGameAnalyticsSdk::AddAdEvent(const AdEvent& event) {
-    journal_->Append(kGameAnalyticsSdkName, "ad", Calls::Ad(event));
+void JournalGameMetricsSdk::AddAdEvent(const AdEvent& event) {
+    journal_->Append(kGameMetricsSdkName, "ad", Calls::Ad(event));
 }
 
 void JournalAttributionSdk::Init(std::string_view key, std::string_view appId,

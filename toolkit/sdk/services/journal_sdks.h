@@ -4,16 +4,16 @@
 
 #include "toolkit/sdk/services/analytics_journal.h"
 #include "toolkit/sdk/services/attribution_sdk.h"
-#include "toolkit/sdk/services/game_analytics_sdk.h"
+#include "toolkit/sdk/services/game_metrics_sdk.h"
 #include "toolkit/sdk/services/social_sdk.h"
 
 namespace Drovane::Services {
 
 // The desktop stand-ins for the outside SDKs: every call becomes a line of the analytics journal.
 
-class JournalGameAnalyticsSdk final : public IGameAnalyticsSdk {
+class JournalGameMetricsSdk final : public IGameMetricsSdk {
 public:
-    explicit JournalGameAnalyticsSdk(std::shared_ptr<AnalyticsJournal> journal)
+    explicit JournalGameMetricsSdk(std::shared_ptr<AnalyticsJournal> journal)
         : journal_(std::move(journal)) {}
     void Initialize() override;
     void AddProgressionEvent(const ProgressionEvent& event) override;

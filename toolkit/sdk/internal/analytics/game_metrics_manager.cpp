@@ -11,8 +11,8 @@ namespace {
 using Services::AdType;
 using Services::ProgressionStatus;
 
-Services::IGameAnalyticsSdk& Sdk() {
-    return Services::AnalyticsServices::GameAnalytics();
+Services::IGameMetricsSdk& Sdk() {
+    return Services::AnalyticsServices::GameMetrics();
 }
 
 void DefaultAdShown(AdType type) {

@@ -34,8 +34,8 @@ bool HidesWhenIdle(const VirtualJoystick& joystick) {
 void FadeTo(engine::Sequence& sequence, engine::CanvasGroup* group, float alpha, float duration) {
     sequence.Kill(false);
     if (!group) return;
-    sequence = engine::DOTween::Sequence();
-    sequence.Append(engine::DOTween::To(&group->alpha, alpha, duration).SetLink(group)).SetLink(group);
+    sequence = engine::Tweens::Sequence();
+    sequence.Append(engine::Tweens::To(&group->alpha, alpha, duration).SetLink(group)).SetLink(group);
 }
 
 void SetAlpha(engine::Sequence& sequence, engine::CanvasGroup* group, float alpha) {

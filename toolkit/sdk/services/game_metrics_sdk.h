@@ -29,9 +29,9 @@ struct AdEvent {
 };
 
 // The game-analytics service: progression, design and ad events.
-class IGameAnalyticsSdk {
+class IGameMetricsSdk {
 public:
-    virtual ~IGameAnalyticsSdk() = default;
+    virtual ~IGameMetricsSdk() = default;
     virtual void Initialize() = 0;
     virtual void AddProgressionEvent(const ProgressionEvent& event) = 0;
     virtual void AddDesignEvent(const DesignEvent& event) = 0;

@@ -1,10 +1,10 @@
-#include "toolkit/sdk/services/game_analytics_sdk_host.h"
+#include "toolkit/sdk/services/game_metrics_sdk_host.h"
 
 #include "toolkit/sdk/services/analytics_services.h"
 
 namespace Drovane::Services {
 
-void GameAnalyticsSdkHost::OnQuit() {
+void GameMetricsSdkHost::OnQuit() {
     AnalyticsServices::CloseJournal();
 }
 
