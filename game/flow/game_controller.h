@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/data/reflection.h"
+#include "engine/routine/routine.h"
+#include "game/flow/currency.h"
+#include "game/flow/game_parameters.h"
+#include "toolkit/core/design_patterns/singleton.h"
+#include "toolkit/prefs_property/prefs_properties.h"
+
+namespace DrovaneTools::VirtualJoysticks {
+class VirtualJoystick;
+}
+
+namespace StorageYard {
+
+class PlayerController;
+class SalesArea;
+class StorageItem;
+class StorageManager;
+
+// Starts the game and runs the level loop: a level is one row of storages, started when the player
+// opens a storage and completed when that storage is sold out and the last money pack has arrived.
+class GameController : public DrovaneTools::Singleton<GameController> {
+public:
+    engine::Ref<GameParameters> gameParameters;
+    DrovaneTools::PrefsProperty::Int level{"level", 1};  // counted from 1, kept across runs
+    engine::Ref<Currency> money;
+    engine::Ref<PlayerController> player;  // money packs fly to its transform
+    engine::Ref<StorageManager> storageManager;
+    engine::Ref<SalesArea> salesArea;
+    engine::Ref<DrovaneTools::VirtualJoysticks::VirtualJoystick> joystick;
+
+    // Called by a storage when the player opens it.
+    void LevelStart(bool isLucky);
+    // Called by the storage manager once the opened storage is sold out and no money pack is left,
+    // before the row is cleared.
+    void LevelComplete();
+
+    static void Reflect(engine::TypeBuilder<GameController>& t);
+
+protected:
+    void OnCreate() override;
+    void Start() override;
+
+private:
+    // Entry into the estimation minigame; nothing in the game opens it yet.
+    void SwitchToEstimationMinigame(StorageItem* item);
+    void Storage_OnAllItemsSold();
+    void MoneyPack_OnCollected();
+    engine::Routine CollectAllMoneyLeft();
+    engine::Routine DelayedStart();
+};
+
+}  // namespace StorageYard

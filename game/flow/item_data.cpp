@@ -1,0 +1,3 @@
+#include "game/flow/item_data.h"
+
+SY_REGISTER_TYPE(StorageYard::ItemData);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/data/reflection.h"
+
+namespace StorageYard {
+
+// One possible item count of a storage, with its draw weight.
+struct ItemsSpawnData {
+    int itemCount = 0;
+    float chanceWeigh = 0;
+    // Carried as data for the estimation minigame; nothing reads them yet.
+    int commonEstimationClues = 1;
+    int luckyEstimationClues = 2;
+
+    static void Reflect(engine::TypeBuilder<ItemsSpawnData>& t) {
+        t.Field("itemCount", &ItemsSpawnData::itemCount)
+            .Field("chanceWeigh", &ItemsSpawnData::chanceWeigh)
+            .Field("commonEstimationClues", &ItemsSpawnData::commonEstimationClues)
+            .Field("luckyEstimationClues", &ItemsSpawnData::luckyEstimationClues);
+    }
+};
+
+}  // namespace StorageYard
