@@ -1,9 +1,9 @@
 #include "app/commands.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <system_error>
+
+#include "engine/backends/sdl/sdl_paths.h"
 
 namespace app {
 
@@ -28,11 +28,8 @@ const std::vector<Command>& Commands() {
 }
 
 std::string DefaultDataDir() {
-    char* path = SDL_GetPrefPath("Drovane", "StorageYard");
-    if (!path) return "storage-yard-data";
-    std::string out(path);
-    SDL_free(path);
-    return out;
+    std::string path = engine::SdlPaths::UserDataFolder("Drovane", "StorageYard");
+    return path.empty() ? "storage-yard-data" : path;
 }
 
 std::string TakeDataDir(std::vector<std::string>& args, std::string& error) {

@@ -9,12 +9,14 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
+#include "engine/backends/headless/headless_runner.h"
+#include "engine/backends/sdl/sdl_paths.h"
+#include "engine/backends/sqlite/sqlite_prefs_store.h"
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_loader.h"
+#include "engine/platform/asset_folder.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/headless_runner.h"
-#include "engine/prefs/sqlite_prefs_store.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 #include "game/demo/demo_scene.h"
@@ -78,6 +80,7 @@ int RunHeadless(const app::Options& options) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    engine::AssetFolder::SetProgramFolder(engine::SdlPaths::ProgramFolder());
     if (!args.empty()) {
         if (const app::Command* command = app::FindCommand(args[0])) {
             args.erase(args.begin());

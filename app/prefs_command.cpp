@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/backends/sqlite/sqlite_prefs_store.h"
 
 namespace {
 

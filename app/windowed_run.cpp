@@ -8,17 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/backends/gles/gles_renderer.h"
+#include "engine/backends/sdl/sdl_haptics.h"
+#include "engine/backends/sdl/sdl_text_input.h"
+#include "engine/backends/sdl/sdl_touch_source.h"
+#include "engine/backends/sdl/window.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
-#include "engine/input/sdl_touch_source.h"
 #include "engine/platform/screen.h"
-#include "engine/platform/sdl_haptics.h"
-#include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/gles_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/sdl_text_input.h"
 #include "game/demo/demo_scene.h"
 
 namespace app {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/backends/sqlite/sqlite_prefs_store.h"
 
 namespace {
 

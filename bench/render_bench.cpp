@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/gles/gles_renderer.h"
+#include "engine/backends/sdl/window.h"
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera.h"
-#include "engine/render/gles_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/transform.h"

@@ -16,13 +16,18 @@ if(SY_SANITIZE)
   target_link_options(sy_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# A layer is an OBJECT library built from every source under its folder. Object libraries keep the
-# self-registering type tables (components, assets, auto-created singletons) in every program that
-# links the layer, which a static archive would silently drop.
+# A layer is an OBJECT library built from every source under its folder but the sub-folders named
+# after EXCLUDE (which hold layers of their own). Object libraries keep the self-registering type
+# tables (components, assets, auto-created singletons) in every program that links the layer, which a
+# static archive would silently drop.
 function(sy_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER sources EXCLUDE REGEX "/CMakeLists.txt$")
+  foreach(folder ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   set(cpp ${sources})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
@@ -35,6 +40,54 @@ function(sy_layer name)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} INTERFACE sy_options)
   endif()
+endfunction()
+
+# Every target that `target` links, directly or through link interfaces, into `out`.
+function(sy_link_closure target out)
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(type ${current} TYPE)
+    set(props INTERFACE_LINK_LIBRARIES)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND props LINK_LIBRARIES)
+    endif()
+    foreach(prop ${props})
+      get_target_property(links ${current} ${prop})
+      if(links)
+        foreach(link ${links})
+          # Generator expressions of the form $<LINK_ONLY:x> still name x.
+          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+          list(APPEND pending ${link})
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_ITEM seen ${target})
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The platform libraries that only backends may link.
+set(SY_PLATFORM_LIBRARIES SDL2::SDL2 SDL2::SDL2main SDL2::SDL2-static PkgConfig::GLES SQLite::SQLite3)
+
+# Fails the configuration when a platform-free layer reaches a platform library: its sources would
+# then see that library's headers and link its symbols without anyone noticing.
+function(sy_require_platform_free)
+  foreach(target ${ARGN})
+    sy_link_closure(${target} closure)
+    foreach(lib ${closure})
+      if(lib IN_LIST SY_PLATFORM_LIBRARIES OR lib MATCHES "^engine_(sdl|gles|sqlite|headless)$"
+         OR lib MATCHES "(^|/|^-l)(lib)?(SDL2|GLESv2|GLESv3|EGL|GL|sqlite3)(\\.|$)")
+        message(FATAL_ERROR "${target} must stay platform-free but links ${lib} "
+          "(only the backends under engine/backends/ and the programs may)")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # Object files reach only direct dependents, so a program names every layer it uses.

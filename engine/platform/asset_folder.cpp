@@ -1,7 +1,5 @@
 #include "engine/platform/asset_folder.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +10,11 @@ namespace {
 std::string& Stored() {
     static std::string path;
     return path;
+}
+
+std::string& ProgramFolder() {
+    static std::string folder;
+    return folder;
 }
 
 bool IsDirectory(const std::filesystem::path& p) {
@@ -36,9 +39,8 @@ std::string Discover() {
     if (IsDirectory(SY_DEFAULT_ASSET_DIR)) return SY_DEFAULT_ASSET_DIR;
 #endif
     // A program moved away from its source tree finds the folder it was shipped with.
-    if (char* base = SDL_GetBasePath()) {
-        std::string found = SearchUp(base);
-        SDL_free(base);
+    if (!ProgramFolder().empty()) {
+        std::string found = SearchUp(ProgramFolder());
         if (!found.empty()) return found;
     }
     std::error_code ec;
@@ -55,6 +57,10 @@ std::string AssetFolder::Path() {
 
 void AssetFolder::Set(std::string path) {
     Stored() = std::move(path);
+}
+
+void AssetFolder::SetProgramFolder(std::string folder) {
+    ProgramFolder() = std::move(folder);
 }
 
 }  // namespace engine

@@ -9,7 +9,6 @@
 #include "engine/data/assets.h"
 #include "engine/data/resources.h"
 #include "support/temp_dir.h"
-#include "toolkit/core/design_patterns/singleton_asset.h"
 
 namespace {
 
@@ -140,34 +139,6 @@ TEST_F(AssetsTest, ResourcesComeFromTheResourcesFolderByName) {
     EXPECT_EQ(log.Count(LogType::Error), 0u) << "a missing resource is no resource, not an error";
     EXPECT_EQ(engine::Resources::Load("Bad"), nullptr);
     EXPECT_TRUE(log.Contains(dir.File("resources/Bad.json") + ": fields.amount: expected a number"));
-}
-
-}  // namespace
-
-namespace data_test {
-
-class FileSettings : public DrovaneTools::SingletonAsset<FileSettings> {
-public:
-    static constexpr DrovaneTools::SingletonAssetAttribute kSingletonAssetAttribute{"DataTestSettings"};
-    std::string mode = "none";
-    static void Reflect(engine::TypeBuilder<FileSettings>& t) { t.Field("mode", &FileSettings::mode); }
-};
-
-}  // namespace data_test
-
-SY_REGISTER_TYPE(data_test::FileSettings);
-SY_REGISTER_SINGLETON_ASSET(data_test::FileSettings);
-
-namespace {
-
-using data_test::FileSettings;
-
-TEST_F(AssetsTest, SingletonAssetsLoadTheirFileFromTheResources) {
-    dir.Write("resources/DataTestSettings.json",
-              R"({"type": "data_test.FileSettings", "fields": {"mode": "fast"}})");
-    DrovaneTools::SingletonAsset<>::LoadAll();
-    ASSERT_NE(FileSettings::Instance(), nullptr);
-    EXPECT_EQ(FileSettings::Instance()->mode, "fast");
 }
 
 }  // namespace

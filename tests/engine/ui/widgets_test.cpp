@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstring>
-
 #include <string>
 #include <vector>
 
@@ -12,7 +8,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/sdl_text_input.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -196,31 +191,6 @@ TEST_F(InputFieldTest, ContentTypeAndLimitRejectEditsThatDoNotFit) {
     events().SubmitText("x");
     events().SubmitKey(EditKey::Backspace);
     EXPECT_EQ(field->text(), "ée");
-}
-
-TEST_F(InputFieldTest, KeyboardEventsFromSdlReachTheFocusedField) {
-    static std::vector<bool> keyboard;
-    keyboard.clear();
-    EventSystem::SetTextInputHook([](bool on) { keyboard.push_back(on); });
-    SDL_Event typed{};
-    typed.type = SDL_TEXTINPUT;
-    std::strcpy(typed.text.text, "42");
-    SDL_Event backspace{};
-    backspace.type = SDL_KEYDOWN;
-    backspace.key.keysym.sym = SDLK_BACKSPACE;
-    SDL_Event enter = backspace;
-    enter.key.keysym.sym = SDLK_RETURN;
-
-    EXPECT_FALSE(SdlTextInput::HandleEvent(typed)) << "no field has the focus";
-    Tap(0, {200, 200}, {200, 200});
-    EXPECT_TRUE(SdlTextInput::HandleEvent(typed));
-    EXPECT_TRUE(SdlTextInput::HandleEvent(backspace));
-    EXPECT_EQ(field->text(), "4");
-    EXPECT_TRUE(SdlTextInput::HandleEvent(enter));
-    EXPECT_FALSE(field->isFocused());
-    EXPECT_EQ(ended, (std::vector<std::string>{"4"}));
-    EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
-    EventSystem::SetTextInputHook(nullptr);
 }
 
 TEST_F(WidgetTest, DropdownOpensAListAndPicksAnOption) {

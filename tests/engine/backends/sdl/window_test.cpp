@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl/window.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
-#include "engine/platform/window.h"
 #include "engine/scene/world.h"
 #include "support/gl_driver.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input/sdl_touch_source.h"
+#include "engine/backends/sdl/sdl_touch_source.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/headless_runner.h"
+#include "engine/backends/headless/headless_runner.h"
 
 #include <chrono>
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/gles/gles_renderer.h"
+#include "engine/backends/sdl/window.h"
 #include "engine/platform/screen.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera.h"
-#include "engine/render/gles_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/transform.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gles_renderer.h"
+#include "engine/backends/gles/gles_renderer.h"
 
 #include <GLES3/gl3.h>
 

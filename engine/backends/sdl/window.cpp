@@ -1,4 +1,4 @@
-#include "engine/platform/window.h"
+#include "engine/backends/sdl/window.h"
 
 #include <SDL.h>
 

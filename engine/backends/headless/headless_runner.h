@@ -3,15 +3,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/platform/run_stats.h"
 #include "engine/scene/world.h"
 
 namespace engine {
-
-struct RunStats {
-    uint64_t frames = 0;
-    double simSeconds = 0.0;   // scaled game time that passed
-    double wallSeconds = 0.0;  // real time the run took
-};
 
 // Runs a World with a fixed frame time as fast as the machine allows; no window, no display.
 class HeadlessRunner {

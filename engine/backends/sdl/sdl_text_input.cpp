@@ -1,4 +1,4 @@
-#include "engine/ui/sdl_text_input.h"
+#include "engine/backends/sdl/sdl_text_input.h"
 
 #include <SDL.h>
 

@@ -15,9 +15,10 @@
 
 #include <sqlite3.h>
 
+#include "engine/backends/sqlite/sqlite_prefs_store.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
-#include "engine/prefs/sqlite_prefs_store.h"
+#include "support/prefs_store_contract.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,6 +28,7 @@ using engine::LogCapture;
 using engine::LogType;
 using engine::SqlitePrefsStore;
 using Value = IPrefsStore::Value;
+using sy_test::PrefsStoreTest;
 
 std::unique_ptr<SqlitePrefsStore> OpenOrFail(const std::string& path) {
     std::string error;
@@ -35,68 +37,13 @@ std::unique_ptr<SqlitePrefsStore> OpenOrFail(const std::string& path) {
     return store;
 }
 
-// The same behaviour from the in-memory store that tests use and the file store the game uses.
-struct StoreCase {
-    const char* name;
-    std::function<std::shared_ptr<IPrefsStore>(const sy_test::TempDir&)> make;
-};
-
-class PrefsStoreTest : public ::testing::TestWithParam<StoreCase> {
-protected:
-    sy_test::TempDir dir;
-};
-
-TEST_P(PrefsStoreTest, KeepsEachTypeUnderItsKeyWithTestsAndDeletion) {
-    auto store = GetParam().make(dir);
-    ASSERT_NE(store, nullptr);
-    const std::pair<std::string, Value> entries[] = {
-        {"level", 5},
-        {"min", std::numeric_limits<int>::min()},
-        {"extraLuckyProbability", 0.1f},
-        {"tiny", 1.0e-38f},
-        {"name", std::string("Ann's \"yard\"")},
-        {"'; DROP TABLE prefs; --", std::string("still a key")},
-        {"", std::string("empty key")},
-        {"unicode ✓", std::string("ünïcode\nline")},
-        {"blank", std::string()},
-    };
-    for (const auto& [key, value] : entries)
-        store->Set(key, value);
-    for (const auto& [key, value] : entries) {
-        SCOPED_TRACE(key);
-        Value read;
-        ASSERT_TRUE(store->Get(key, read));
-        EXPECT_EQ(read, value);
-        EXPECT_TRUE(store->HasKey(key));
-    }
-    EXPECT_EQ(store->Keys().size(), std::size(entries));
-
-    store->Set("level", std::string("five"));  // a key holds one value of whichever type was written last
-    Value read;
-    ASSERT_TRUE(store->Get("level", read));
-    EXPECT_EQ(read, Value(std::string("five")));
-
-    store->DeleteKey("level");
-    store->DeleteKey("never there");
-    EXPECT_FALSE(store->HasKey("level"));
-    EXPECT_FALSE(store->Get("level", read));
-    EXPECT_TRUE(store->HasKey("name"));
-    store->DeleteAll();
-    EXPECT_TRUE(store->Keys().empty());
-    EXPECT_FALSE(store->HasKey("name"));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Stores, PrefsStoreTest,
-    ::testing::Values(StoreCase{"Memory",
-                                [](const sy_test::TempDir&) {
-                                    return std::make_shared<engine::MemoryPrefsStore>();
-                                }},
-                      StoreCase{"Sqlite",
-                                [](const sy_test::TempDir& d) -> std::shared_ptr<IPrefsStore> {
-                                    return OpenOrFail(d.File("prefs.sqlite"));
-                                }}),
-    [](const ::testing::TestParamInfo<StoreCase>& p) { return std::string(p.param.name); });
+    ::testing::Values(sy_test::StoreCase{"Sqlite",
+                                         [](const sy_test::TempDir& d) -> std::shared_ptr<IPrefsStore> {
+                                             return OpenOrFail(d.File("prefs.sqlite"));
+                                         }}),
+    [](const ::testing::TestParamInfo<sy_test::StoreCase>& p) { return std::string(p.param.name); });
 
 TEST(SqlitePrefsStore, ValuesSurviveReopeningAndFlushLeavesNoLog) {
     sy_test::TempDir dir;
@@ -203,18 +150,6 @@ TEST(SqlitePrefsStore, AStoreThatCannotBeOpenedFallsBackToMemoryWithAnError) {
     EXPECT_EQ(log.Count(LogType::Error), 1u);
     engine::Prefs::SetInt("level", 2);
     EXPECT_EQ(engine::Prefs::GetInt("level"), 2);
-    engine::Prefs::SetStore(nullptr);
-}
-
-TEST(Prefs, AValueOfAnotherTypeReadsAsTheDefault) {
-    engine::Prefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
-    engine::Prefs::SetInt("level", 4);
-    engine::Prefs::SetFloat("ratio", 0.5f);
-    EXPECT_EQ(engine::Prefs::GetInt("level", 1), 4);
-    EXPECT_EQ(engine::Prefs::GetFloat("level", 2.5f), 2.5f);
-    EXPECT_EQ(engine::Prefs::GetInt("ratio", 9), 9);
-    EXPECT_EQ(engine::Prefs::GetString("level", "x"), "x");
-    EXPECT_EQ(engine::Prefs::GetInt("absent", 7), 7);
     engine::Prefs::SetStore(nullptr);
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/headless_runner.h"
+#include "engine/platform/run_stats.h"
 #include "engine/scene/world.h"
 
 union SDL_Event;

@@ -1,4 +1,4 @@
-#include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/backends/sqlite/sqlite_prefs_store.h"
 
 #include <sqlite3.h>
 

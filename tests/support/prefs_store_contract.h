@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/prefs/prefs.h"
+#include "support/temp_dir.h"
+
+// Include in one file of a test program and instantiate PrefsStoreTest with the stores it checks.
+namespace sy_test {
+
+// The same behaviour from the in-memory store that tests use and the file store the game uses.
+struct StoreCase {
+    const char* name;
+    std::function<std::shared_ptr<engine::IPrefsStore>(const TempDir&)> make;
+};
+
+class PrefsStoreTest : public ::testing::TestWithParam<StoreCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(PrefsStoreTest, KeepsEachTypeUnderItsKeyWithTestsAndDeletion) {
+    auto store = GetParam().make(dir);
+    ASSERT_NE(store, nullptr);
+    const std::pair<std::string, engine::IPrefsStore::Value> entries[] = {
+        {"level", 5},
+        {"min", std::numeric_limits<int>::min()},
+        {"extraLuckyProbability", 0.1f},
+        {"tiny", 1.0e-38f},
+        {"name", std::string("Ann's \"yard\"")},
+        {"'; DROP TABLE prefs; --", std::string("still a key")},
+        {"", std::string("empty key")},
+        {"unicode ✓", std::string("ünïcode\nline")},
+        {"blank", std::string()},
+    };
+    for (const auto& [key, value] : entries)
+        store->Set(key, value);
+    for (const auto& [key, value] : entries) {
+        SCOPED_TRACE(key);
+        engine::IPrefsStore::Value read;
+        ASSERT_TRUE(store->Get(key, read));
+        EXPECT_EQ(read, value);
+        EXPECT_TRUE(store->HasKey(key));
+    }
+    EXPECT_EQ(store->Keys().size(), std::size(entries));
+
+    store->Set("level", std::string("five"));  // a key holds one value of whichever type was written last
+    engine::IPrefsStore::Value read;
+    ASSERT_TRUE(store->Get("level", read));
+    EXPECT_EQ(read, engine::IPrefsStore::Value(std::string("five")));
+
+    store->DeleteKey("level");
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasKey("level"));
+    EXPECT_FALSE(store->Get("level", read));
+    EXPECT_TRUE(store->HasKey("name"));
+    store->DeleteAll();
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_FALSE(store->HasKey("name"));
+}
+
+}  // namespace sy_test
