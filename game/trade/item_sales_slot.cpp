@@ -1,0 +1,167 @@
+#include "game/trade/item_sales_slot.h"
+
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/math/quaternion.h"
+#include "engine/platform/haptics.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_transform.h"
+#include "engine/ui/text.h"
+#include "toolkit/tween_animations/do_fade.h"
+#include "toolkit/tween_animations/do_local_move_y.h"
+#include "game/trade/money_pack.h"
+
+namespace StorageYard {
+
+namespace {
+
+constexpr float kGainsScaleDuration = 0.25f;
+
+const bool kResetHookAdded =
+    (engine::internal::AddWorldResetHook([] { ItemSalesSlot::OnItemPlaced.Clear(); }), true);
+
+}  // namespace
+
+engine::Vector3 ItemSalesSlot::BuyerSpawnPosition() const {
+    const engine::Vector3 here = transform()->position();
+    return {here.x, 0.0f, here.z + buyerSpawnZOffset};
+}
+
+void ItemSalesSlot::OnCreate() {
+    (void)kResetHookAdded;
+    if (dropItemFTUEDisplay) dropItemFTUEDisplay->SetToStartValue();
+    if (!dropItemFTUEComplete.Value()) {
+        dropItemFTUEComplete.OnValueUpdated.Add({this, &ItemSalesSlot::DropItemFTUEComplete_OnValueUpdated});
+        OnItemPlaced.Add({this, &ItemSalesSlot::ItemSalesSlot_OnItemPlaced});
+        StorageItem::OnItemPickedUp.Add({this, &ItemSalesSlot::StorageItem_OnItemPickedUp});
+        subscribed_ = true;
+    }
+    if (moneyVisualMove) moneyVisualMove->transform()->SetLocalScale(engine::Vector3::zero);
+}
+
+void ItemSalesSlot::OnDestroy() { Unsubscribe(); }
+
+void ItemSalesSlot::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    dropItemFTUEComplete.OnValueUpdated.Remove({this, &ItemSalesSlot::DropItemFTUEComplete_OnValueUpdated});
+    OnItemPlaced.Remove({this, &ItemSalesSlot::ItemSalesSlot_OnItemPlaced});
+    StorageItem::OnItemPickedUp.Remove({this, &ItemSalesSlot::StorageItem_OnItemPickedUp});
+}
+
+void ItemSalesSlot::StorageItem_OnItemPickedUp(StorageItem*) {
+    if (dropItemFTUEComplete.Value() || !dropItemFTUEDisplay) return;
+    dropItemFTUEDisplay->Play(true, true);
+}
+
+void ItemSalesSlot::ItemSalesSlot_OnItemPlaced(StorageItem*) {
+    if (dropItemFTUEComplete.Value()) return;
+    dropItemFTUEComplete.SetValue(true);
+}
+
+void ItemSalesSlot::DropItemFTUEComplete_OnValueUpdated(bool complete) {
+    if (complete && dropItemFTUEDisplay) dropItemFTUEDisplay->PlayBackwards();
+}
+
+void ItemSalesSlot::PlaceItem(StorageItem* newItem) {
+    if (!newItem) return;
+    item = newItem;
+    engine::Haptics::LightImpact();
+    engine::Transform* itemTransform = newItem->transform();
+    itemTransform->SetParent(transform(), true);
+    // The pick-up jump may still be running; the drop takes over.
+    engine::Tweens::Kill(itemTransform);
+    engine::DOLocalRotate(itemTransform, {0.0f, 0.0f, 0.0f}, itemDropDuration);
+    engine::DOLocalJump(itemTransform, engine::Vector3::zero, itemDropJumpPower, 1, itemDropDuration)
+        .OnComplete([slot = engine::Ref<ItemSalesSlot>(this)] {
+            if (!slot) return;
+            if (slot->poofFX) slot->poofFX->Play();
+            engine::Haptics::LightImpact();
+        });
+    OnItemPlaced.Invoke(newItem);
+    StartRoutine(BuyerRoutine());
+}
+
+engine::Routine ItemSalesSlot::BuyerRoutine() {
+    co_await engine::Wait::Seconds(buyerSpawnDelay);
+    if (!buyerTemplate) co_return;
+    engine::SceneObject* spawned =
+        buyerTemplate->Instantiate(BuyerSpawnPosition(), engine::Quaternion::identity, transform());
+    ItemBuyer* buyer = spawned ? spawned->GetComponent<ItemBuyer>() : nullptr;
+    if (!buyer) co_return;
+    const engine::Vector3 waitingSpot = transform()->position() + engine::Vector3(0.0f, 0.0f, -1.0f);
+    buyer->MoveTo(waitingSpot, [slot = engine::Ref<ItemSalesSlot>(this), who = engine::Ref<ItemBuyer>(buyer)] {
+        if (slot && who) slot->StartRoutine(slot->PurchaseRoutine(who));
+    });
+}
+
+engine::Routine ItemSalesSlot::PurchaseRoutine(engine::Ref<ItemBuyer> buyer) {
+    co_await engine::Wait::Seconds(buyerPurchaseDelay);
+    StorageItem* sold = item.Get();
+    if (!buyer || !sold) co_return;
+    buyer->PickUpItem(sold);
+    sold->OnSold();
+    if (moneyBlastFX) moneyBlastFX->Play();
+    const float amount = sold->price;
+    if (currency) currency->Gain(amount);
+    SpawnMoneyPacks(amount);
+    buyer->MoveTo(BuyerSpawnPosition(), [who = buyer] {
+        if (who) who->world().Destroy(who->sceneObject());
+    });
+    item = nullptr;
+}
+
+void ItemSalesSlot::SpawnMoneyPacks(float amount) {
+    ShowGains(static_cast<int>(amount));
+    if (!moneyPackTemplate) return;
+    const engine::Vector3 here = transform()->position();
+    for (int i = 0; i < moneyPackSpawnCount; ++i) {
+        engine::SceneObject* spawned = moneyPackTemplate->Instantiate(here, engine::Quaternion::identity, transform());
+        MoneyPack* pack = spawned ? spawned->GetComponent<MoneyPack>() : nullptr;
+        if (!pack) continue;
+        const engine::Vector2 direction = engine::Random::insideUnitCircle().normalized();
+        pack->Init(amount / static_cast<float>(moneyPackSpawnCount), direction * moneyPackDisplacement,
+                   moneyPackJumpPower);
+    }
+}
+
+void ItemSalesSlot::ShowGains(int gains) {
+    if (moneyGainText) moneyGainText->SetText(std::to_string(gains));
+    if (!moneyVisualMove) return;
+    engine::Transform* label = moneyVisualMove->transform();
+    // A label still showing an earlier sale starts over.
+    engine::Tweens::Kill(label);
+    label->SetLocalScale(engine::Vector3::zero);
+    engine::DOScale(label, 1.0f, kGainsScaleDuration).SetEase(engine::Ease::OutBack);
+    moneyVisualMove->Play(true, true).OnComplete([label = engine::Ref<engine::Transform>(label)] {
+        if (label) engine::DOScale(label.Get(), 0.0f, kGainsScaleDuration);
+    });
+}
+
+void ItemSalesSlot::Reflect(engine::TypeBuilder<ItemSalesSlot>& t) {
+    t.Field("dropItemFTUEDisplay", &ItemSalesSlot::dropItemFTUEDisplay)
+        .Field("currency", &ItemSalesSlot::currency)
+        .Field("itemDropJumpPower", &ItemSalesSlot::itemDropJumpPower)
+        .Field("itemDropDuration", &ItemSalesSlot::itemDropDuration)
+        .Field("poofFX", &ItemSalesSlot::poofFX)
+        .Field("buyerTemplate", &ItemSalesSlot::buyerTemplate)
+        .Field("buyerSpawnDelay", &ItemSalesSlot::buyerSpawnDelay)
+        .Field("buyerSpawnZOffset", &ItemSalesSlot::buyerSpawnZOffset)
+        .Field("buyerPurchaseDelay", &ItemSalesSlot::buyerPurchaseDelay)
+        .Field("moneyBlastFX", &ItemSalesSlot::moneyBlastFX)
+        .Field("moneyPackTemplate", &ItemSalesSlot::moneyPackTemplate)
+        .Field("moneyPackSpawnCount", &ItemSalesSlot::moneyPackSpawnCount)
+        .Field("moneyPackJumpPower", &ItemSalesSlot::moneyPackJumpPower)
+        .Field("moneyPackDisplacement", &ItemSalesSlot::moneyPackDisplacement)
+        .Field("moneyVisualMove", &ItemSalesSlot::moneyVisualMove)
+        .Field("moneyGainText", &ItemSalesSlot::moneyGainText);
+}
+
+SY_REGISTER_TYPE(ItemSalesSlot);
+
+}  // namespace StorageYard
