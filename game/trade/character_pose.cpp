@@ -24,7 +24,8 @@ void CharacterPose::Update() {
     transform()->SetLocalPosition({0.0f, std::fabs(std::sin(phase_)) * kBobHeight * amount, 0.0f});
     transform()->SetLocalRotation(engine::Quaternion::Euler(kLeanDegrees * amount, 0.0f, 0.0f));
     if (stack && animator->GetBool("Carrying"))
-        stack->SetLocalRotation(engine::Quaternion::Euler(std::sin(phase_ * 0.5f) * kSwayDegrees * amount, 0.0f,
+        stack->SetLocalRotation(engine::Quaternion::Euler(std::sin(phase_ * 0.5f) * kSwayDegrees * amount,
+                                                          0.0f,
                                                           std::sin(phase_) * kSwayDegrees * 0.6f * amount));
 }
 

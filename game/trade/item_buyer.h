@@ -25,7 +25,9 @@ public:
     void MoveTo(engine::Vector3 position, std::function<void()> callback);
     void PickUpItem(StorageItem* item);
 
-    static void Reflect(engine::TypeBuilder<ItemBuyer>& t) { t.Field("itemStacker", &ItemBuyer::itemStacker); }
+    static void Reflect(engine::TypeBuilder<ItemBuyer>& t) {
+        t.Field("itemStacker", &ItemBuyer::itemStacker);
+    }
 
 protected:
     void Update() override;

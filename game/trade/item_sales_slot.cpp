@@ -12,9 +12,9 @@
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_transform.h"
 #include "engine/ui/text.h"
+#include "game/trade/money_pack.h"
 #include "toolkit/tween_animations/do_fade.h"
 #include "toolkit/tween_animations/do_local_move_y.h"
-#include "game/trade/money_pack.h"
 
 namespace StorageYard {
 
@@ -44,7 +44,9 @@ void ItemSalesSlot::OnCreate() {
     if (moneyVisualMove) moneyVisualMove->transform()->SetLocalScale(engine::Vector3::zero);
 }
 
-void ItemSalesSlot::OnDestroy() { Unsubscribe(); }
+void ItemSalesSlot::OnDestroy() {
+    Unsubscribe();
+}
 
 void ItemSalesSlot::Unsubscribe() {
     if (!subscribed_) return;
@@ -95,9 +97,10 @@ engine::Routine ItemSalesSlot::BuyerRoutine() {
     ItemBuyer* buyer = spawned ? spawned->GetComponent<ItemBuyer>() : nullptr;
     if (!buyer) co_return;
     const engine::Vector3 waitingSpot = transform()->position() + engine::Vector3(0.0f, 0.0f, -1.0f);
-    buyer->MoveTo(waitingSpot, [slot = engine::Ref<ItemSalesSlot>(this), who = engine::Ref<ItemBuyer>(buyer)] {
-        if (slot && who) slot->StartRoutine(slot->PurchaseRoutine(who));
-    });
+    buyer->MoveTo(waitingSpot,
+                  [slot = engine::Ref<ItemSalesSlot>(this), who = engine::Ref<ItemBuyer>(buyer)] {
+                      if (slot && who) slot->StartRoutine(slot->PurchaseRoutine(who));
+                  });
 }
 
 engine::Routine ItemSalesSlot::PurchaseRoutine(engine::Ref<ItemBuyer> buyer) {
@@ -121,7 +124,8 @@ void ItemSalesSlot::SpawnMoneyPacks(float amount) {
     if (!moneyPackTemplate) return;
     const engine::Vector3 here = transform()->position();
     for (int i = 0; i < moneyPackSpawnCount; ++i) {
-        engine::SceneObject* spawned = moneyPackTemplate->Instantiate(here, engine::Quaternion::identity, transform());
+        engine::SceneObject* spawned =
+            moneyPackTemplate->Instantiate(here, engine::Quaternion::identity, transform());
         MoneyPack* pack = spawned ? spawned->GetComponent<MoneyPack>() : nullptr;
         if (!pack) continue;
         const engine::Vector2 direction = engine::Random::insideUnitCircle().normalized();

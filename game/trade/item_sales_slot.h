@@ -19,7 +19,7 @@ class Text;
 namespace DrovaneTools::TweenAnimations {
 class DOFade;
 class DOLocalMoveY;
-}
+}  // namespace DrovaneTools::TweenAnimations
 
 namespace StorageYard {
 

@@ -10,7 +10,9 @@ engine::AnimationController* ItemStackerAnimatorController::Animator() {
     return animator_.Get();
 }
 
-void ItemStackerAnimatorController::OnCreate() { prevPosition = transform()->position(); }
+void ItemStackerAnimatorController::OnCreate() {
+    prevPosition = transform()->position();
+}
 
 void ItemStackerAnimatorController::PhysicsUpdate() {
     const engine::Vector3 position = transform()->position();

@@ -59,12 +59,13 @@ void MoneyPack::Collect(engine::Transform* target, std::function<void(float)> on
     const engine::Vector3 start = transform()->position();
     engine::Ref<engine::Transform> aim(target);
     engine::Vector3 lastAim = target->position();
-    engine::TweenValues::Float(0.0f, 1.0f, kFlightDuration,
-                               [this, start, aim, lastAim](float t) mutable {
-                                   // Homes in on a moving target; a target gone keeps its last spot.
-                                   if (aim) lastAim = aim->position();
-                                   transform()->SetPosition(start + (lastAim - start) * engine::Mathf::Clamp01(t));
-                               })
+    engine::TweenValues::Float(
+        0.0f, 1.0f, kFlightDuration,
+        [this, start, aim, lastAim](float t) mutable {
+            // Homes in on a moving target; a target gone keeps its last spot.
+            if (aim) lastAim = aim->position();
+            transform()->SetPosition(start + (lastAim - start) * engine::Mathf::Clamp01(t));
+        })
         .SetEase(engine::Ease::InSine)
         .SetLink(this)
         .OnComplete([this, onCollected = std::move(onCollected)] { Arrive(onCollected); });
@@ -81,7 +82,9 @@ void MoneyPack::Arrive(const std::function<void(float)>& onCollected) {
 }
 
 // A pack destroyed before its flight ended (its slot or scene went away) must not hold up the level.
-void MoneyPack::OnDestroy() { RemoveFromLive(this); }
+void MoneyPack::OnDestroy() {
+    RemoveFromLive(this);
+}
 
 SY_REGISTER_TYPE(MoneyPack);
 

@@ -28,9 +28,8 @@ void StorageItem::OnCreate() {
 
     renderers_.clear();
     for (engine::MeshRenderer* renderer : sceneObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
-        const bool isSignature = std::any_of(signatures.begin(), signatures.end(), [&](const auto& s) {
-            return s.Get() == renderer->transform();
-        });
+        const bool isSignature = std::any_of(signatures.begin(), signatures.end(),
+                                             [&](const auto& s) { return s.Get() == renderer->transform(); });
         if (isSignature) continue;
         // Own copies, so that tinting this item never tints another.
         renderer->materials();
@@ -65,7 +64,9 @@ void StorageItem::PickUp() {
     OnItemPickedUp.Invoke(this);
 }
 
-void StorageItem::OnSold() { onSold.Invoke(); }
+void StorageItem::OnSold() {
+    onSold.Invoke();
+}
 
 SY_REGISTER_TYPE(StorageItem);
 

@@ -8,8 +8,12 @@ void TradeEffect::OnCreate() {
     engine::ParticleSystem* system = GetComponent<engine::ParticleSystem>();
     if (!system) system = sceneObject()->AddComponent<engine::ParticleSystem>();
     switch (preset) {
-        case Preset::Poof: engine::ParticlePresets::Poof(*system); break;
-        case Preset::MoneyBlast: engine::ParticlePresets::MoneyBlast(*system); break;
+        case Preset::Poof:
+            engine::ParticlePresets::Poof(*system);
+            break;
+        case Preset::MoneyBlast:
+            engine::ParticlePresets::MoneyBlast(*system);
+            break;
     }
     particles_ = system;
 }

@@ -20,9 +20,13 @@ using engine::Mesh;
 using engine::Quaternion;
 using engine::Vector3;
 
-Matrix4x4 At(Vector3 position) { return Matrix4x4::Translate(position); }
+Matrix4x4 At(Vector3 position) {
+    return Matrix4x4::Translate(position);
+}
 
-Color Darker(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
+Color Darker(Color c, float f) {
+    return Color(c.r * f, c.g * f, c.b * f, c.a);
+}
 
 const Color kSkin(1.0f, 0.80f, 0.62f);
 const Color kEye(0.16f, 0.18f, 0.26f);  // dark rim colour rather than pure black
@@ -42,7 +46,7 @@ std::shared_ptr<Mesh> PlayerModel(Color body) {
     b.Add(*Mesh::Cylinder(0.44f, 0.16f), At({0, 0.5f, 0}), Darker(body, 0.7f));  // belt
     AddFace(b, 1.18f, 0.36f);
     b.Add(*Mesh::Sphere(0.36f), Matrix4x4::TRS({0, 1.42f, 0}, Quaternion::identity, {1.15f, 0.5f, 1.15f}),
-          Color(0.22f, 0.42f, 0.86f));  // cap
+          Color(0.22f, 0.42f, 0.86f));                                                          // cap
     b.Add(*Mesh::Box({0.5f, 0.06f, 0.3f}), At({0, 1.42f, 0.36f}), Color(0.22f, 0.42f, 0.86f));  // peak
     const Quaternion forward = Quaternion::Euler(90, 0, 0);
     b.Add(*Mesh::Capsule(0.1f, 0.55f), Matrix4x4::TRS({-0.4f, 0.85f, 0.28f}, forward, Vector3::one), body);
@@ -95,11 +99,16 @@ std::shared_ptr<Mesh> SalesMatModel(Color mat) {
 
 std::shared_ptr<Mesh> Build(TradeModel::Kind kind, Color color) {
     switch (kind) {
-        case TradeModel::Kind::Player: return PlayerModel(color);
-        case TradeModel::Kind::Buyer: return BuyerModel(color);
-        case TradeModel::Kind::MoneyPack: return MoneyPackModel(color);
-        case TradeModel::Kind::SalesCounter: return SalesCounterModel(color);
-        case TradeModel::Kind::SalesMat: return SalesMatModel(color);
+        case TradeModel::Kind::Player:
+            return PlayerModel(color);
+        case TradeModel::Kind::Buyer:
+            return BuyerModel(color);
+        case TradeModel::Kind::MoneyPack:
+            return MoneyPackModel(color);
+        case TradeModel::Kind::SalesCounter:
+            return SalesCounterModel(color);
+        case TradeModel::Kind::SalesMat:
+            return SalesMatModel(color);
     }
     return PlayerModel(color);
 }

@@ -29,7 +29,8 @@ public:
     engine::MeshRenderer* renderer() const { return renderer_.Get(); }
 
     static void Reflect(engine::TypeBuilder<TradeModel>& t) {
-        t.Field("kind", &TradeModel::kind).Field("color", &TradeModel::color)
+        t.Field("kind", &TradeModel::kind)
+            .Field("color", &TradeModel::color)
             .Field("palette", &TradeModel::palette)
             .Field("shadow", &TradeModel::shadow);
     }
