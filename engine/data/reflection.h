@@ -58,6 +58,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/data/asset.h"
+#include "engine/data/json_text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_name.h"
 
@@ -611,12 +612,11 @@ bool KeyFromString(const std::string& text, K& key, ReadContext& ctx) {
     } else {
         // Integer and enum keys are written as JSON member names; read them back through their type.
         Json asJson;
+        std::string notJson;
         if constexpr (std::is_enum_v<K>) {
-            asJson = Json::parse(text, nullptr, false);
-            if (asJson.is_discarded() || !asJson.is_number_integer()) asJson = text;
+            if (!JsonText::Parse(text, asJson, notJson) || !asJson.is_number_integer()) asJson = text;
         } else {
-            asJson = Json::parse(text, nullptr, false);
-            if (asJson.is_discarded()) asJson = text;
+            if (!JsonText::Parse(text, asJson, notJson)) asJson = text;
         }
         ReadContext probe(ctx.file());
         ValueTypeOf<K>().Read(asJson, &key, probe);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
+#include "engine/data/json_text.h"
 #include "engine/data/object_template.h"
 
 namespace engine::internal {
@@ -347,10 +348,9 @@ bool ReadJsonFile(const std::string& path, Json& out, ReadContext& ctx) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        ctx.Error(std::string("not valid JSON: ") + e.what());
+    std::string error;
+    if (!JsonText::Parse(text.str(), out, error)) {
+        ctx.Error(error);
         return false;
     }
     return true;

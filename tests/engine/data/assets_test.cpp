@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "engine/data/resources.h"
+#include "support/deep_json.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -64,11 +65,12 @@ TEST_F(AssetsTest, AssetsMayReferToEachOther) {
 // Every malformed file is reported with the file and the field path, and loads as nothing.
 TEST_F(AssetsTest, MalformedAssetsNameTheFileAndTheField) {
     struct Case {
-        const char* content;
+        std::string content;
         const char* expected;  // part of the error after "<file>: "
     };
     const Case cases[] = {
         {R"({"type": "Purse", "fields": {"amount": 1,}})", "not valid JSON"},
+        {R"({"type": "Purse", "fields": )" + sy_test::DeepJson(100000) + "}", "nested deeper than 256 levels"},
         {R"({"type": "NoSuchType", "fields": {}})", "type: unknown asset type \"NoSuchType\""},
         {R"({"type": "data_test.Counter", "fields": {}})",
          "type: \"data_test.Counter\" is not a data asset type"},
@@ -83,7 +85,7 @@ TEST_F(AssetsTest, MalformedAssetsNameTheFileAndTheField) {
     };
     int index = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.content);
+        SCOPED_TRACE(c.content.substr(0, 80));
         const std::string name = "Broken" + std::to_string(index++);
         const std::string file = dir.Write("data/" + name + ".json", c.content);
         LogCapture log;

@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "support/deep_json.h"
 #include "support/temp_dir.h"
 #include "toolkit/core/save/save_data.h"
 
@@ -107,11 +108,13 @@ TEST_F(SaveFileTest, AMissingFileWarnsOnceAndResets) {
 TEST_F(SaveFileTest, ACorruptFileIsAnErrorThatChangesNothingAndKeepsTheFile) {
     const struct {
         const char* what;
-        const char* content;
+        std::string content;
+        const char* why;  // in the warning; empty: not checked
     } cases[] = {
-        {"not JSON", R"({"level": 3,)"},
-        {"wrong field type", R"({"level": 3, "title": 5})"},
-        {"not an object", R"([1, 2])"},
+        {"not JSON", R"({"level": 3,)", "not valid JSON"},
+        {"wrong field type", R"({"level": 3, "title": 5})", ""},
+        {"not an object", R"([1, 2])", ""},
+        {"nested 100,000 deep", sy_test::DeepJson(100000), "nested deeper than 256 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,6 +126,9 @@ TEST_F(SaveFileTest, ACorruptFileIsAnErrorThatChangesNothingAndKeepsTheFile) {
         EXPECT_EQ(record->resets, 1);
         EXPECT_EQ(log.Messages(LogType::Error),
                   std::vector<std::string>{"[Save] Error, fail to load file at " + path});
+        if (*c.why) {
+            EXPECT_TRUE(log.Contains(c.why)) << c.why;
+        }
         EXPECT_EQ(dir.Read("broken.save"), c.content);
         EXPECT_EQ(dir.Read("broken.save.corrupt-1"), c.content) << "a copy survives the next save";
         std::filesystem::remove(dir.File("broken.save.corrupt-1"));

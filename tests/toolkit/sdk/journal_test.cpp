@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "support/deep_json.h"
 #include "support/temp_dir.h"
 #include "toolkit/sdk/services/analytics_journal.h"
 #include "toolkit/sdk/services/journal_sdks.h"
@@ -100,14 +101,16 @@ TEST_F(JournalTest, BadLinesAreNamedByNumberAndTheRestIsRead) {
               R"([1,2])"
               "\n"
               R"({"time":"t","sdk":"social"})"
+              "\n" +
+              sy_test::DeepJson(100000) +
               "\n"
               R"({"time":"t","sdk":"social","kind":"activate"})"
               "\n");
     const AnalyticsJournal::Contents read = AnalyticsJournal::Read(path);
     EXPECT_TRUE(read.exists);
     EXPECT_EQ(read.records.size(), 2u);
-    ASSERT_EQ(read.warnings.size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
+    ASSERT_EQ(read.warnings.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
         EXPECT_NE(read.warnings[i].find(": line " + std::to_string(i + 3) + " "), std::string::npos)
             << read.warnings[i];
 

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/json_text.h"
+
 namespace DrovaneTools::Core::Save {
 namespace fs = std::filesystem;
 namespace {
@@ -170,9 +172,9 @@ bool SerializationManager::ReadRecord(const std::string& filePath, engine::Json&
     }
     std::stringstream text;
     text << in.rdbuf();
-    out = engine::Json::parse(text.str(), nullptr, false);
-    if (out.is_discarded()) {
-        ReportUnreadable(filePath, "not valid JSON");
+    std::string error;
+    if (!engine::JsonText::Parse(text.str(), out, error)) {
+        ReportUnreadable(filePath, error);
         return false;
     }
     return true;

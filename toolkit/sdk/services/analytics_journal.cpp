@@ -14,6 +14,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/data/json_text.h"
 #include "engine/platform/data_folder.h"
 
 namespace Drovane::Services {
@@ -231,8 +232,9 @@ AnalyticsJournal::Contents AnalyticsJournal::Read(const std::string& path) {
         pos = terminated ? newline + 1 : data.size();
         ++lineNumber;
         if (line.empty()) continue;
-        JournalRecord record = JournalRecord::parse(line, nullptr, false);
-        if (!record.is_discarded() && IsRecord(record)) {
+        JournalRecord record;
+        std::string parseError;
+        if (engine::JsonText::Parse(line, record, parseError) && IsRecord(record)) {
             out.records.push_back(std::move(record));
             continue;
         }

@@ -1,6 +1,7 @@
 #include "toolkit/core/design_patterns/datastores/element.h"
 
 #include "engine/core/log.h"
+#include "engine/data/json_text.h"
 #include "toolkit/core/guid.h"
 
 namespace DrovaneTools::Core::DesignPatterns::Datastores {
@@ -28,12 +29,7 @@ void Element::AfterInitialization(std::function<void()> callback) {
 namespace internal {
 
 bool ParseElementSave(const std::string& text, engine::Json& out, std::string& error) {
-    try {
-        out = engine::Json::parse(text);
-    } catch (const engine::Json::parse_error& e) {
-        error = e.what();
-        return false;
-    }
+    if (!engine::JsonText::Parse(text, out, error)) return false;
     if (!out.is_object()) {
         error = "the saved state is not a JSON object";
         return false;
