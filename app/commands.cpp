@@ -41,6 +41,11 @@ std::string TakeDataDir(std::vector<std::string>& args, std::string& error) {
             return {};
         }
         dir = args[i + 1];
+        // An empty name would fall back to the player's real data folder.
+        if (dir.empty()) {
+            error = "--data-dir needs a folder, not an empty name";
+            return {};
+        }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         break;

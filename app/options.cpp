@@ -96,6 +96,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             const std::string* v = value("a folder");
             if (!v) return r;
+            // An empty name would fall back to the player's real data folder.
+            if (v->empty()) {
+                r.error = "--data-dir needs a folder, not an empty name";
+                return r;
+            }
             r.options.dataDir = *v;
         } else if (a == "--screen") {
             const std::string* v = value("a size like 540x960");
