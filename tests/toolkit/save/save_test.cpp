@@ -169,6 +169,46 @@ TEST_F(SaveFileTest, IterationNamesAndIncrementMode) {
     EXPECT_EQ(Save::SerializationManager::ResolveIncrement(nested), dir.File("run_1234x/b_0001.save"));
 }
 
+// Names relative to the data folder may not lead out of it; nothing outside is written, read or
+// deleted. The data folder is a sub-folder here, so an escape would land inside the test's folder.
+TEST_F(SaveFileTest, NamesThatLeaveTheDataFolderAreRefused) {
+    engine::DataFolder::Set(dir.File("data"));
+    const std::string outside = dir.Write("outside/x.save", R"({"level": 9})");
+    const struct {
+        std::string directory;
+        std::string name;
+        const char* error;
+    } cases[] = {
+        {"", "../outside/x", "the save name \"../outside/x.save\" is not a file name inside the data folder"},
+        {"", outside.substr(0, outside.size() - 5), "is not a file name inside the data folder"},
+        {"", "a/../../outside/x", "is not a file name inside the data folder"},
+        {"", "", "is not a file name inside the data folder"},
+        {"../outside", "x", "the save folder \"../outside\" is not a folder inside the data folder"},
+        {dir.File("outside"), "x", "is not a folder inside the data folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory + " | " + c.name);
+        auto record = Record::Create(c.name);
+        record->saveFileConfig.directory = c.directory;
+        record->level = 4;
+        LogCapture log;
+        EXPECT_FALSE(record->Save());
+        EXPECT_FALSE(record->Load());
+        EXPECT_EQ(record->level, 4) << "nothing is read from outside";
+        EXPECT_EQ(record->resets, 1);
+        record->DeleteFile();
+        EXPECT_EQ(log.Count(LogType::Error), 3u);
+        EXPECT_TRUE(log.Contains(c.error)) << log.All().front();
+        EXPECT_EQ(dir.Read("outside/x.save"), R"({"level": 9})");
+    }
+    // Sub-folders inside the data folder are fine.
+    auto inside = Record::Create("slots/one");
+    inside->saveFileConfig.directory = "profiles/";
+    EXPECT_TRUE(inside->Save());
+    EXPECT_TRUE(std::filesystem::exists(dir.File("data/profiles/slots/one.save")));
+    EXPECT_TRUE(inside->Load());
+}
+
 TEST_F(SaveFileTest, ReplaceAndIgnoreModesAndFolders) {
     Record record;
     record.level = 5;

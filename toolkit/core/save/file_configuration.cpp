@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/data/assets.h"
 #include "engine/platform/data_folder.h"
 
 namespace DrovaneTools::Core::Save {
@@ -15,6 +16,23 @@ std::string FileConfiguration::fileDirectory() const {
 
 std::string FileConfiguration::GetFilePath() const {
     return (std::filesystem::path(fileDirectory()) / (fileName + "." + fileExtension)).string();
+}
+
+bool FileConfiguration::StaysInDataFolder(std::string& error) const {
+    if (directoryMode == DirectoryMode::FullPath) return true;
+    std::string folder = directory;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (!folder.empty() && !engine::Assets::IsValidName(folder)) {
+        error = "the save folder \"" + directory + "\" is not a folder inside the data folder";
+        return false;
+    }
+    const std::string file = fileName + "." + fileExtension;
+    if (fileName.empty() || !engine::Assets::IsValidName(file)) {
+        error = "the save name \"" + file + "\" is not a file name inside the data folder";
+        return false;
+    }
+    return true;
 }
 
 std::string FileConfiguration::GetFileIterationName(const std::string& fileName, int iteration) {

@@ -21,6 +21,10 @@ struct FileConfiguration {
 
     std::string fileDirectory() const;
     std::string GetFilePath() const;
+    // With RelativeToPersistentDataPath, `directory` and the file name must name a place inside the
+    // data folder (no "..", no absolute path), as asset names must; false with `error` saying why.
+    // FullPath names its folder explicitly and is not checked.
+    bool StaysInDataFolder(std::string& error) const;
     // "mySave" for iterations below 2, else "mySave_0002".
     static std::string GetFileIterationName(const std::string& fileName, int iteration);
 

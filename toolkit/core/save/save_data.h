@@ -39,9 +39,9 @@ public:
     // False (with an error logged) when the file could not be written; the old file is then intact.
     bool Save() {
         OnBeforeSave();
-        const bool saved =
-            SerializationManager::SaveToJson(static_cast<const T&>(*this), saveFileConfig.GetFilePath(),
-                                             SerializationManager::ExistingFileResolveMode::Replace);
+        const bool saved = CheckPath() && SerializationManager::SaveToJson(
+                                              static_cast<const T&>(*this), saveFileConfig.GetFilePath(),
+                                              SerializationManager::ExistingFileResolveMode::Replace);
         OnAfterSave();
         return saved;
     }
@@ -49,8 +49,8 @@ public:
     // Whether the file was read; when not, ResetData runs.
     bool Load() {
         OnBeforeLoad();
-        const bool loaded =
-            SerializationManager::OverwriteFromJson(static_cast<T&>(*this), saveFileConfig.GetFilePath());
+        const bool loaded = CheckPath() && SerializationManager::OverwriteFromJson(
+                                               static_cast<T&>(*this), saveFileConfig.GetFilePath());
         if (!loaded) ResetData();
         OnAfterLoad();
         return loaded;
@@ -63,6 +63,15 @@ public:
     virtual void OnAfterSave() {}
     virtual void OnBeforeLoad() {}
     virtual void OnAfterLoad() {}
+
+private:
+    // A name that would lead outside the data folder is refused, never written or read.
+    bool CheckPath() const {
+        std::string error;
+        if (saveFileConfig.StaysInDataFolder(error)) return true;
+        engine::Log::Error("[Save] Error, " + error);
+        return false;
+    }
 };
 
 }  // namespace DrovaneTools::Core::Save
@@ -71,5 +80,5 @@ public:
 
 template <class T>
 void DrovaneTools::Core::Save::SaveData<T>::DeleteFile() {
-    SaveManager<T>::DeleteSaveFile(saveFileConfig.GetFilePath());
+    if (CheckPath()) SaveManager<T>::DeleteSaveFile(saveFileConfig.GetFilePath());
 }
