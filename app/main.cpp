@@ -31,7 +31,7 @@ uint64_t SeedFromClock() {
 }
 
 // Broken authored data stops the program with its errors already logged, instead of running on
-// half-loaded data.
+// half-loaded data (without its menus, say).
 bool ReportDataFailures() {
     const std::vector<std::string>& failed = engine::Assets::Failures();
     if (failed.empty()) return false;
@@ -43,10 +43,12 @@ bool ReportDataFailures() {
     return true;
 }
 
-// Start-up and the first scene, shared by the headless and the windowed run.
+// Start-up and the first scene, shared by the headless and the windowed run. Everything the first
+// scene loads is loaded here, so broken data stops the program before its first frame.
 bool StartGame(engine::World& world) {
     world.SetSceneSource(engine::AssetSceneSource());
     DrovaneTools::RunStartup(world);
+    StorageYard::Demo::BuildDemoSceneIfEmpty(world);
     return !ReportDataFailures();
 }
 
@@ -59,7 +61,6 @@ int RunHeadless(const app::Options& options) {
         engine::RenderSystem::SetRenderer(nullptr);
         return 1;
     }
-    StorageYard::Demo::BuildDemoSceneIfEmpty(world);
     engine::HeadlessRunner runner(world);
     const engine::RunStats stats = runner.Run(options.frames ? options.frames : kDefaultHeadlessFrames);
     world.Quit();

@@ -19,7 +19,6 @@
 #include "engine/platform/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
-#include "game/demo/demo_scene.h"
 
 namespace app {
 
@@ -76,7 +75,6 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
             engine::RenderSystem::SetRenderer(nullptr);
             return 1;
         }
-        StorageYard::Demo::BuildDemoSceneIfEmpty(world);
         const engine::RunStats stats = window->Run(world, options.frames);
         world.Quit();
         engine::RenderSystem::SetRenderer(nullptr);

@@ -35,9 +35,9 @@ std::string TemplatePath(std::string_view name) {
     return Assets::Folder() + "/templates/" + std::string(name) + ".json";
 }
 
-void Fail(std::set<std::string, std::less<>>& failed, std::string_view name) {
+void Fail(std::set<std::string, std::less<>>& failed, std::string_view name, std::string_view folder) {
     failed.emplace(name);
-    State().failures.emplace_back(name);
+    State().failures.push_back(std::string(folder) + "/" + std::string(name) + ".json");
 }
 
 // The asset of the file's type, named, without its fields yet.
@@ -138,7 +138,7 @@ Asset* Assets::Load(std::string_view name) {
     if (internal::ReadJsonFile(path, in, ctx)) created = CreateTyped(in, name, type, ctx);
     if (!created) {
         internal::LogErrors(ctx);
-        Fail(s.failedAssets, name);
+        Fail(s.failedAssets, name, "data");
         return nullptr;
     }
     // Cached before its fields are read, so that assets referring to each other load.
@@ -149,7 +149,7 @@ Asset* Assets::Load(std::string_view name) {
     if (!ctx.ok()) {
         internal::LogErrors(ctx);
         s.assets.erase(key);
-        Fail(s.failedAssets, name);
+        Fail(s.failedAssets, name, "data");
         return nullptr;
     }
     asset->OnAfterDeserialize();
@@ -180,7 +180,7 @@ ObjectTemplate* Assets::LoadTemplate(std::string_view name) {
     }
     if (!tmpl) {
         internal::LogErrors(ctx);
-        Fail(s.failedTemplates, name);
+        Fail(s.failedTemplates, name, "templates");
         return nullptr;
     }
     ObjectTemplate* raw = tmpl.get();

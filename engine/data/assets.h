@@ -37,8 +37,9 @@ public:
     static ObjectTemplate* AddTemplate(std::string name, const Json& data);
     // Destroy hooks run, then every loaded asset and template is freed; Refs to them read null.
     static void Clear();
-    // Names whose loading failed since the last Clear (resources as "resources/<name>"), for a program
-    // that stops on bad data.
+    // Files whose loading failed since the last Clear, relative to the assets folder
+    // ("data/Money.json", "templates/menus/MenuManager.json", "resources/<name>.json",
+    // "scenes/<name>.json"), for a program that stops on bad data.
     static const std::vector<std::string>& Failures();
 
     // An asset file's content: {"type": ..., "fields": {...}}. Null when malformed (errors in ctx).

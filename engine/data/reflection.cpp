@@ -3,8 +3,28 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/asset_folder.h"
 
 namespace engine {
+namespace {
+
+// A field marked .Attr("assetFile", "<kind>") names a file under the asset folder that is read later
+// (a sprite when it is first drawn); a missing one is reported now, with the file and the field.
+void CheckAssetFile(const FieldInfo& field, const Json& value, ReadContext& ctx) {
+    auto kind = field.attributes.find("assetFile");
+    if (kind == field.attributes.end() || !value.is_string()) return;
+    const std::string name = value.get<std::string>();
+    if (name.empty()) return;
+    const std::string path = AssetFolder::File(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        ctx.Error("missing " + kind->get<std::string>() + " \"" + name + "\" (no file " + path + ")");
+}
+
+}  // namespace
 
 const char* FieldKindName(FieldKind kind) {
     switch (kind) {
@@ -125,6 +145,7 @@ void TypeInfo::ReadFields(const Json& in, void* instance, ReadContext& ctx) cons
             continue;
         }
         field->type->Read(it.value(), field->Address(instance), ctx);
+        CheckAssetFile(*field, it.value(), ctx);
     }
 }
 

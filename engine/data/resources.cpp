@@ -43,7 +43,7 @@ std::unique_ptr<Asset> FolderResourceSource::Load(std::string_view name) {
     std::unique_ptr<Asset> asset;
     if (internal::ReadJsonFile(path, data, ctx)) asset = Assets::FromJson(data, name, ctx);
     internal::LogErrors(ctx);
-    if (!asset) internal::RecordFailure("resources/" + std::string(name));
+    if (!asset) internal::RecordFailure("resources/" + std::string(name) + ".json");
     return asset;
 }
 

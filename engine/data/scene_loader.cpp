@@ -57,11 +57,15 @@ SceneSource AssetSceneSource() {
         const std::string path = Assets::Folder() + "/scenes/" + std::string(name) + ".json";
         ReadContext ctx(path);
         Json data;
+        const std::string file = "scenes/" + std::string(name) + ".json";
         if (!internal::ReadJsonFile(path, data, ctx)) {
             internal::LogErrors(ctx);
+            internal::RecordFailure(file);
             return false;
         }
-        return BuildScene(world, data, path);
+        if (BuildScene(world, data, path)) return true;
+        internal::RecordFailure(file);
+        return false;
     };
 }
 

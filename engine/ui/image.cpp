@@ -9,14 +9,18 @@
 namespace engine {
 namespace {
 
-// Sprites are shared by name for the whole run; a missing file is reported once.
-std::shared_ptr<Texture> LoadSprite(const std::string& name) {
+// Sprites are shared by name for the whole run; a file that cannot be read is reported once, naming
+// the first image that wanted it. Missing files are already reported when the data is loaded.
+std::shared_ptr<Texture> LoadSprite(const std::string& name, const Image& image) {
     static std::map<std::string, std::shared_ptr<Texture>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     std::string error;
     std::shared_ptr<Texture> texture = Texture::LoadFile(AssetFolder::File(name), error);
-    if (!texture) Log::Error("Image: sprite '" + name + "' cannot be loaded: " + error);
+    if (!texture)
+        Log::Error(
+            "Image on \"" + image.GetName() + "\": field sprite: \"" + name + "\" cannot be loaded: " + error,
+            &image);
     cache.emplace(name, texture);
     return texture;
 }
@@ -26,6 +30,7 @@ std::shared_ptr<Texture> LoadSprite(const std::string& name) {
 void Image::Reflect(TypeBuilder<Image>& t) {
     t.Base<Graphic>()
         .Field("sprite", &Image::sprite)
+        .Attr("assetFile", "sprite")
         .Field("shape", &Image::shape)
         .Field("cornerRadius", &Image::cornerRadius)
         .Field("ringThickness", &Image::ringThickness)
@@ -42,7 +47,7 @@ SY_REGISTER_TYPE(Image);
 const std::shared_ptr<Texture>& Image::texture() const {
     if (!fromCode_ && loaded_ != sprite) {
         loaded_ = sprite;
-        texture_ = sprite.empty() ? nullptr : LoadSprite(sprite);
+        texture_ = sprite.empty() ? nullptr : LoadSprite(sprite, *this);
     }
     return texture_;
 }

@@ -1,24 +1,88 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "support/deep_json.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A broken file among the start-up data stops the program with the file and field named.
-TEST(StartupData, BrokenDataStopsTheProgramWithTheFileAndField) {
-    sy_test::TempDir dir;
-    const std::string file = dir.Write("resources/BuildHelpersSetting.json",
-                                       R"({"type": "BuildSetting", "fields": {"BuildType": "Nightly"}})");
-    const sy_test::ProgramResult r = sy_test::RunStorageYard(
-        "--headless --frames 2 --data-dir '" + dir.File("data") + "'", "SY_ASSETS_DIR='" + dir.path() + "'");
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find(file + ": fields.BuildType:"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("storage-yard: cannot start: broken data in resources/BuildHelpersSetting"),
-              std::string::npos)
-        << r.out;
+namespace fs = std::filesystem;
+
+// A copy of the real assets with one file replaced.
+std::string BreakAssets(const sy_test::TempDir& dir, const std::string& file, const std::string& content) {
+    const char* source = std::getenv("SY_SOURCE_DIR");
+    const std::string assets = dir.File("assets");
+    fs::copy(std::string(source ? source : ".") + "/assets", assets, fs::copy_options::recursive);
+    std::ofstream(assets + "/" + file, std::ios::binary | std::ios::trunc) << content;
+    return assets;
+}
+
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
+    std::string out = text;
+    const size_t at = out.find(from);
+    if (at != std::string::npos) out.replace(at, from.size(), to);
+    return out;
+}
+
+std::string ReadSource(const std::string& relative) {
+    const char* source = std::getenv("SY_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Broken data that the first scene needs stops the program before its first frame, with the file and
+// the field in the log and the files in the last line, whether it runs headless or in a window.
+TEST(StartupData, BrokenDataStopsTheProgramBeforeTheFirstFrame) {
+    const std::string home = ReadSource("assets/templates/menus/MenuHome.json");
+    ASSERT_NE(home.find("\"ui/hand.png\""), std::string::npos);
+    const struct {
+        const char* what;
+        const char* file;
+        std::string content;
+        const char* error;   // logged after "<assets>/"
+        const char* broken;  // the files in the last line
+    } cases[] = {
+        {"an empty asset, named by a template field", "data/Money.json", "",
+         "templates/menus/MenuCurrency.json: components[2].fields.currency: asset \"Money\" could not be "
+         "loaded",
+         "data/Money.json, templates/menus/MenuCurrency.json, templates/menus/MenuManager.json"},
+        {"a bad resource field", "resources/BuildHelpersSetting.json",
+         R"({"type": "BuildSetting", "fields": {"BuildType": "Nightly"}})",
+         "resources/BuildHelpersSetting.json: fields.BuildType:", "resources/BuildHelpersSetting.json"},
+        {"a missing sprite", "templates/menus/MenuHome.json",
+         Replaced(home, "\"ui/hand.png\"", "\"ui/no-hand.png\""),
+         "templates/menus/MenuHome.json: children[0].children[0].children[1].components[1].fields.sprite: "
+         "missing sprite "
+         "\"ui/no-hand.png\"",
+         "templates/menus/MenuHome.json, templates/menus/MenuManager.json"},
+        {"a template nested 100,000 deep", "templates/menus/MenuHome.json", sy_test::DeepJson(100000),
+         "templates/menus/MenuHome.json: nested deeper than 256 levels",
+         "templates/menus/MenuHome.json, templates/menus/MenuManager.json"},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"--headless", "--screen 90x160"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + mode);
+            sy_test::TempDir dir;
+            const std::string assets = BreakAssets(dir, c.file, c.content);
+            const sy_test::ProgramResult r = sy_test::RunStorageYard(
+                std::string(mode) + " --frames 2 --data-dir '" + dir.File("data") + "'",
+                "SY_ASSETS_DIR='" + assets +
+                    "' SDL_VIDEODRIVER=offscreen "
+                    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
+            EXPECT_EQ(r.code, 1) << r.out;
+            EXPECT_NE(r.out.find(assets + "/" + c.error), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("storage-yard: cannot start: broken data in " + std::string(c.broken) +
+                                 " under " + assets + " (errors above)"),
+                      std::string::npos)
+                << r.out;
+            EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "no frame may run: " << r.out;
+        }
+    }
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST_F(AssetsTest, MalformedAssetsNameTheFileAndTheField) {
     };
     const Case cases[] = {
         {R"({"type": "Purse", "fields": {"amount": 1,}})", "not valid JSON"},
-        {R"({"type": "Purse", "fields": )" + sy_test::DeepJson(100000) + "}", "nested deeper than 256 levels"},
+        {R"({"type": "Purse", "fields": )" + sy_test::DeepJson(100000) + "}",
+         "nested deeper than 256 levels"},
         {R"({"type": "NoSuchType", "fields": {}})", "type: unknown asset type \"NoSuchType\""},
         {R"({"type": "data_test.Counter", "fields": {}})",
          "type: \"data_test.Counter\" is not a data asset type"},
@@ -96,7 +97,7 @@ TEST_F(AssetsTest, MalformedAssetsNameTheFileAndTheField) {
         EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
             return e.find(wanted) != std::string::npos;
         })) << errors.front();
-        EXPECT_NE(std::find(Assets::Failures().begin(), Assets::Failures().end(), name),
+        EXPECT_NE(std::find(Assets::Failures().begin(), Assets::Failures().end(), "data/" + name + ".json"),
                   Assets::Failures().end());
     }
 }
