@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/data/reflection.h"
+#include "engine/data/scene_event.h"
+#include "engine/math/color.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
+#include "game/flow/currency.h"
+#include "game/storages/spawn_positions_data.h"
+#include "game/storages/unlock_area.h"
+#include "toolkit/prefs_property/prefs_properties.h"
+#include "toolkit/tween_animations/do_fade.h"
+
+namespace StorageYard {
+
+class GameParameters;
+class StorageItem;
+struct ItemsSpawnData;
+struct UAStorageData;
+
+// One storage unit of the row: priced from the last price paid and the money held, filled with
+// items whose prices add up to its value, opened by its unlock area.
+class Storage : public engine::Component {
+public:
+    bool displayRoof = false;
+    engine::Ref<engine::MeshRenderer> floor;
+    engine::Ref<engine::MeshRenderer> walls;  // material 0 the exterior, 1 the interior
+    engine::Ref<engine::MeshRenderer> roof;
+    engine::Ref<Currency> money;
+    std::vector<SpawnPositionsData> spawnPositions;
+    engine::Ref<engine::Transform> content;
+    std::vector<engine::Ref<StorageItem>> items;  // filled by Init
+    engine::SceneEvent onPurchase;
+    engine::Ref<UnlockArea> unlockArea;
+    float itemsDisplayDuration = 0.5f;
+    std::vector<engine::Ref<engine::Material>> normalFloorMaterials;
+    std::vector<engine::Ref<engine::Material>> normalWallsMaterials;
+    engine::Ref<engine::Material> luckyStorageMaterial;
+    engine::Ref<engine::ParticleSystem> shineFX;
+    engine::Ref<engine::ParticleSystem> luckyTextFX;
+    engine::Ref<DrovaneTools::TweenAnimations::DOFade> pickUpFTUEDisplay;
+
+    // The colour properties of floor and walls that take the opening colours.
+    static constexpr std::array<const char*, 2> colorNames{"Color_1318f17aa7604d57a851aad67b4557ca",
+                                                           "Color_5574f7e52a194a128b4f17305522b9fe"};
+    static inline engine::Event<> OnAllItemsSold;
+    static inline DrovaneTools::PrefsProperty::Bool itemPickUpFTUEComplete{"itemPickUpFTUEComplete", false};
+
+    // Prices the storage, draws its value and fills it; storageData (scripted content) may be null.
+    void Init(GameParameters* gameParameters, bool isLucky, const UAStorageData* storageData);
+
+    bool Purchased() const { return purchased_; }
+    bool SoldOut() const { return soldItemCount_ == static_cast<int>(items.size()); }
+    bool isLucky() const { return isLucky_; }
+    int unlockPrice() const { return unlockPrice_; }
+    int totalValue() const { return totalValue_; }
+    int soldItemCount() const { return soldItemCount_; }
+    float totalWeigh() const { return totalWeigh_; }
+    const std::vector<float>& spawnProbabilities() const { return spawnProbabilities_; }
+    engine::Material* floorMaterial() const { return floorMaterial_; }
+    engine::Material* wallsExteriorMaterial() const { return wallsExteriorMaterial_; }
+    engine::Material* wallsInteriorMaterial() const { return wallsInteriorMaterial_; }
+    engine::Material* roofMaterial() const { return roofMaterial_; }
+
+    static void Reflect(engine::TypeBuilder<Storage>& t) {
+        t.Field("displayRoof", &Storage::displayRoof)
+            .Field("floor", &Storage::floor)
+            .Field("walls", &Storage::walls)
+            .Field("roof", &Storage::roof)
+            .Field("money", &Storage::money)
+            .Field("spawnPositions", &Storage::spawnPositions)
+            .Field("content", &Storage::content)
+            .Field("onPurchase", &Storage::onPurchase)
+            .Field("unlockArea", &Storage::unlockArea)
+            .Field("itemsDisplayDuration", &Storage::itemsDisplayDuration)
+            .Field("normalFloorMaterials", &Storage::normalFloorMaterials)
+            .Field("normalWallsMaterials", &Storage::normalWallsMaterials)
+            .Field("luckyStorageMaterial", &Storage::luckyStorageMaterial)
+            .Field("shineFX", &Storage::shineFX)
+            .Field("luckyTextFX", &Storage::luckyTextFX)
+            .Field("pickUpFTUEDisplay", &Storage::pickUpFTUEDisplay)
+            .Method("Open", &Storage::Open)
+            .Method("OnItemSold", &Storage::OnItemSold);
+    }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void Open();
+    void OnItemSold();
+    void ParseItemsSpawnData();
+    const ItemsSpawnData* GetItemSpawnData(int itemCount) const;
+    void SpawnItems(const ItemsSpawnData& spawnData, int totalValue, const UAStorageData* storageData);
+    void ItemPickUpFTUEComplete_OnValueUpdated(bool complete);
+    void StorageItem_OnItemPickedUp(StorageItem* item);
+
+    GameParameters* gameParameters_ = nullptr;  // a data asset: lives as long as the scene
+    bool isLucky_ = false;
+    int unlockPrice_ = 0;
+    int totalValue_ = 0;
+    int soldItemCount_ = 0;
+    std::map<int, std::vector<engine::Ref<engine::Transform>>> spawnPointsByItemCount_;
+    float totalWeigh_ = 0.0f;
+    std::vector<float> spawnProbabilities_;
+    engine::Material* floorMaterial_ = nullptr;
+    engine::Material* wallsExteriorMaterial_ = nullptr;
+    engine::Material* wallsInteriorMaterial_ = nullptr;
+    engine::Material* roofMaterial_ = nullptr;
+    engine::Color roofColor_;
+    bool purchased_ = false;
+    bool subscribed_ = false;
+};
+
+}  // namespace StorageYard

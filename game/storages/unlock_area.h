@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/data/reflection.h"
+#include "engine/data/scene_event.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/flow/currency.h"
+#include "toolkit/prefs_property/prefs_properties.h"
+#include "toolkit/tween_animations/do_fade.h"
+
+namespace StorageYard {
+
+// The pad in front of a storage: standing still on it for longer than unlockDuration pays the price
+// and raises onUnlock. Any movement restarts the wait.
+class UnlockArea : public engine::Component {
+public:
+    engine::Ref<Currency> currency;
+    int price = 10;
+    engine::Ref<engine::Text> priceText;
+    engine::LayerMask triggeringLayers;
+    float timerDisplayDuration = 0.5f;
+    float timerHideDuration = 0.25f;
+    float unlockDuration = 2.0f;
+    float distanceTolerance = 0.01f;
+    engine::Ref<engine::Transform> timer;  // scaled 0 (hidden) to 1 (shown)
+    engine::Ref<engine::Image> timerForeground;
+    engine::Ref<DrovaneTools::TweenAnimations::DOFade> arrowFTUEShow;
+    engine::SceneEvent onEnter;
+    engine::SceneEvent onExit;
+    engine::SceneEvent onUnlock;
+
+    // Set once the player has unlocked a storage.
+    static inline DrovaneTools::PrefsProperty::Bool unlockAreaFTUEComplete{"unlockAreaFTUEComplete", false};
+
+    void Init(int price);
+
+    // Read-only views of the wait, for tools and tests.
+    bool unlocked() const { return unlocked_; }
+    bool timerDisplayed() const { return timerDisplayed_; }
+    float stayDuration() const { return stayDuration_; }
+    int hapticCount() const { return hapticCount_; }
+    bool ftueDisplayed() const { return ftueDisplayed_; }
+
+    static void Reflect(engine::TypeBuilder<UnlockArea>& t) {
+        t.Field("currency", &UnlockArea::currency)
+            .Field("price", &UnlockArea::price)
+            .Field("priceText", &UnlockArea::priceText)
+            .Field("triggeringLayers", &UnlockArea::triggeringLayers)
+            .Field("timerDisplayDuration", &UnlockArea::timerDisplayDuration)
+            .Field("timerHideDuration", &UnlockArea::timerHideDuration)
+            .Field("unlockDuration", &UnlockArea::unlockDuration)
+            .Field("distanceTolerance", &UnlockArea::distanceTolerance)
+            .Field("timer", &UnlockArea::timer)
+            .Field("timerForeground", &UnlockArea::timerForeground)
+            .Field("arrowFTUEShow", &UnlockArea::arrowFTUEShow)
+            .Field("onEnter", &UnlockArea::onEnter)
+            .Field("onExit", &UnlockArea::onExit)
+            .Field("onUnlock", &UnlockArea::onUnlock)
+            .Method("Init", &UnlockArea::Init);
+    }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    bool CanUnlock() const;
+    bool Matches(const engine::Collider& other) const;
+    void CheckUnlock(engine::Transform& other);
+    void Unlock();
+    void ShowTimerIfNeeded();
+    void RefreshTimer();
+    void HideTimer();
+    void UnlockAreaFTUEComplete_OnValueUpdated(bool complete);
+
+    bool unlocked_ = false;
+    bool timerDisplayed_ = false;
+    engine::Tween timerScaleTween_;
+    engine::Vector3 stayPosition_;
+    float stayDuration_ = 0.0f;
+    uint64_t enterFrame_ = 0;
+    int hapticCount_ = 0;
+    bool ftueDisplayed_ = false;
+};
+
+}  // namespace StorageYard
