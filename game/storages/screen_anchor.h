@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/data/reflection.h"
+#include "engine/math/vector3.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
+
+namespace StorageYard {
+
+// Keeps a UI object over a point of the world (a price over its pad, a prompt over its storage):
+// after every frame's updates it moves to where the main camera shows target + worldOffset. Behind
+// the camera, or without one, it is moved off the screen.
+class ScreenAnchor : public engine::Component {
+public:
+    engine::Ref<engine::Transform> target;
+    engine::Vector3 worldOffset;
+
+    // Places the object now (also called every frame).
+    void Refresh();
+
+    static void Reflect(engine::TypeBuilder<ScreenAnchor>& t) {
+        t.Field("target", &ScreenAnchor::target).Field("worldOffset", &ScreenAnchor::worldOffset);
+    }
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void AfterUpdate() override { Refresh(); }
+};
+
+}  // namespace StorageYard
