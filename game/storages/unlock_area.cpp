@@ -9,9 +9,29 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/storages/collider_info.h"
 
 namespace StorageYard {
+
+void UnlockArea::Reflect(engine::TypeBuilder<UnlockArea>& t) {
+    t.Field("currency", &UnlockArea::currency)
+        .Field("price", &UnlockArea::price)
+        .Field("priceText", &UnlockArea::priceText)
+        .Field("triggeringLayers", &UnlockArea::triggeringLayers)
+        .Field("timerDisplayDuration", &UnlockArea::timerDisplayDuration)
+        .Field("timerHideDuration", &UnlockArea::timerHideDuration)
+        .Field("unlockDuration", &UnlockArea::unlockDuration)
+        .Field("distanceTolerance", &UnlockArea::distanceTolerance)
+        .Field("timer", &UnlockArea::timer)
+        .Field("timerForeground", &UnlockArea::timerForeground)
+        .Field("arrowFTUEShow", &UnlockArea::arrowFTUEShow)
+        .Field("onEnter", &UnlockArea::onEnter)
+        .Field("onExit", &UnlockArea::onExit)
+        .Field("onUnlock", &UnlockArea::onUnlock)
+        .Method("Init", &UnlockArea::Init);
+}
 
 void UnlockArea::Init(int newPrice) {
     price = newPrice;

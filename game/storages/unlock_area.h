@@ -8,11 +8,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "game/flow/currency.h"
 #include "toolkit/prefs_property/prefs_properties.h"
 #include "toolkit/tween_animations/do_fade.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
 
 namespace StorageYard {
 
@@ -47,23 +50,9 @@ public:
     int hapticCount() const { return hapticCount_; }
     bool ftueDisplayed() const { return ftueDisplayed_; }
 
-    static void Reflect(engine::TypeBuilder<UnlockArea>& t) {
-        t.Field("currency", &UnlockArea::currency)
-            .Field("price", &UnlockArea::price)
-            .Field("priceText", &UnlockArea::priceText)
-            .Field("triggeringLayers", &UnlockArea::triggeringLayers)
-            .Field("timerDisplayDuration", &UnlockArea::timerDisplayDuration)
-            .Field("timerHideDuration", &UnlockArea::timerHideDuration)
-            .Field("unlockDuration", &UnlockArea::unlockDuration)
-            .Field("distanceTolerance", &UnlockArea::distanceTolerance)
-            .Field("timer", &UnlockArea::timer)
-            .Field("timerForeground", &UnlockArea::timerForeground)
-            .Field("arrowFTUEShow", &UnlockArea::arrowFTUEShow)
-            .Field("onEnter", &UnlockArea::onEnter)
-            .Field("onExit", &UnlockArea::onExit)
-            .Field("onUnlock", &UnlockArea::onUnlock)
-            .Method("Init", &UnlockArea::Init);
-    }
+    // In the source: the UI types stay out of this header, which trigger code includes beside the
+    // physics headers.
+    static void Reflect(engine::TypeBuilder<UnlockArea>& t);
 
 protected:
     void OnCreate() override;
