@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "engine/tween/tween_ui.h"
 
 namespace StorageYard {
@@ -20,9 +21,14 @@ std::string FloatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+// Listeners belong to one run of the game.
+const bool kResetHookAdded =
+    (engine::internal::AddWorldResetHook([] { StorageItem::OnItemPickedUp.Clear(); }), true);
+
 }  // namespace
 
 void StorageItem::OnCreate() {
+    (void)kResetHookAdded;
     for (const auto& signature : signatures)
         if (signature) signature->sceneObject()->SetActive(false);
 
