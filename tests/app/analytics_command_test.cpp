@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -102,6 +104,40 @@ TEST_F(AnalyticsCommand, BadArgumentsAndAnEmptyFolderAreExplained) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << "\n" << run.out;
     }
+}
+
+// A journal that is there but cannot be read is a failure with the reason, never an empty listing.
+TEST_F(AnalyticsCommand, AJournalThatCannotBeReadSaysWhyAndFails) {
+    const fs::path journal = dir / "analytics.jsonl";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+        bool rootReadsIt;  // permissions do not stop root: that row runs for other users only
+    } cases[] = {
+        {"a folder in its place", [&] { fs::create_directories(journal / "inside"); }, "it is a folder",
+         false},
+        {"no permission to read it",
+         [&] {
+             std::ofstream(journal) << R"({"time":"t","sdk":"social","kind":"init"})"
+                                    << "\n";
+             fs::permissions(journal, fs::perms::none);
+         },
+         "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        if (c.rootReadsIt && ::geteuid() == 0) continue;
+        const ProgramRun run = StorageYard("analytics " + DataDir());
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find("storage-yard analytics: cannot read " + journal.string() + ": " + c.says),
+                  std::string::npos)
+            << run.out;
+    }
+    fs::permissions(journal, fs::perms::owner_all, fs::perm_options::add);
 }
 
 }  // namespace AnalyticsCommandTests

@@ -8,9 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -207,21 +205,36 @@ bool AnalyticsJournal::Sync() {
 
 AnalyticsJournal::Contents AnalyticsJournal::Read(const std::string& path) {
     Contents out;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return out;
+    // Read with the system's calls: a stream reads a folder, or a file it cannot read, as empty.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return out;
     out.exists = true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (fd < 0) {
         out.error = "cannot read " + path + ": " + ErrnoText();
         return out;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        out.error = "cannot read " + path;
-        return out;
+    std::string data;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        out.error = "cannot read " + path + ": " + ErrnoText();
+    } else if (S_ISDIR(info.st_mode)) {
+        out.error = "cannot read " + path + ": it is a folder, not a journal file";
+    } else {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                data.append(chunk, static_cast<size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                out.error = "cannot read " + path + ": " + ErrnoText();
+                break;
+            }
+        }
     }
-    const std::string data = buffer.str();
+    ::close(fd);
+    if (!out.error.empty()) return out;
     size_t pos = 0;
     size_t lineNumber = 0;
     while (pos < data.size()) {
