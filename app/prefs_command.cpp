@@ -102,20 +102,26 @@ int Run(const std::vector<std::string>& input) {
             std::fprintf(stderr, "storage-yard prefs: no key '%s' in %s\n", key.c_str(), path.c_str());
             return 1;
         }
-        if (action == "get")
+        if (action == "get") {
             std::printf("%s\n", Text(value).c_str());
-        else
-            store->DeleteKey(key);
+            return 0;
+        }
+        store->DeleteKey(key);
+        // The store keeps a change it could not write for the rest of the run; this run ends now.
+        if (!store->Flush()) {
+            std::fprintf(stderr, "storage-yard prefs: '%s' was not deleted from %s (see the error above)\n",
+                         key.c_str(), path.c_str());
+            return 1;
+        }
         return 0;
     }
     if (!ParseValue(args[2], args[3], value, error)) return Usage(error);
     store->Set(key, value);
-    engine::IPrefsStore::Value stored;
-    if (!store->Get(key, stored) || stored != value) {
-        std::fprintf(stderr, "storage-yard prefs: '%s' was not written (see the error above)\n", key.c_str());
+    if (!store->Flush()) {
+        std::fprintf(stderr, "storage-yard prefs: '%s' was not written to %s (see the error above)\n",
+                     key.c_str(), path.c_str());
         return 1;
     }
-    store->Flush();
     return 0;
 }
 

@@ -9,8 +9,10 @@
 
 namespace engine {
 
-// A persisted key-value store of int, float and string values. Every write is committed at once;
-// Flush makes everything durable (called when the app goes to the background or quits).
+// A persisted key-value store of int, float and string values (NaN and the infinities included).
+// Every write is committed at once; Flush makes everything durable (called when the app goes to the
+// background or quits). A write that fails is kept for reads in this run and tried again with the
+// next write or Flush.
 class IPrefsStore {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -22,7 +24,8 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual std::vector<std::string> Keys() const = 0;
-    virtual void Flush() {}
+    // False while some writes could not be committed (they stay readable and are tried again).
+    virtual bool Flush() { return true; }
 };
 
 // For tests and tools: lives in memory only.

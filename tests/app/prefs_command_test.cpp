@@ -35,6 +35,23 @@ TEST_F(PrefsCommand, SetGetListAndDeleteThroughTheStoreFile) {
     EXPECT_NE(gone.out.find("no key 'level'"), std::string::npos) << gone.out;
 }
 
+TEST_F(PrefsCommand, NaNAndTheInfinitiesAreStoredAndPrintedAsWritten) {
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {{"nan", "nan"}, {"NaN", "nan"}, {"inf", "inf"}, {"-infinity", "-inf"}, {"-0", "-0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Result set = Prefs(std::string("set x float ") + c.text);
+        EXPECT_EQ(set.code, 0) << set.out;
+        EXPECT_EQ(set.out, "");
+        const Result got = Prefs("get x");
+        EXPECT_EQ(got.code, 0);
+        EXPECT_EQ(got.out, std::string(c.printed) + "\n");
+        EXPECT_EQ(Prefs("list").out, std::string("x\tfloat\t") + c.printed + "\n");
+    }
+}
+
 TEST_F(PrefsCommand, BadArgumentsAreRefusedWithoutTouchingTheStore) {
     ASSERT_EQ(Prefs("set level int 5").code, 0);
     const struct {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/prefs/prefs.h"
 #include "support/temp_dir.h"
@@ -63,6 +66,33 @@ TEST_P(PrefsStoreTest, KeepsEachTypeUnderItsKeyWithTestsAndDeletion) {
     store->DeleteAll();
     EXPECT_TRUE(store->Keys().empty());
     EXPECT_FALSE(store->HasKey("name"));
+}
+
+// Compared by bits, so that NaN equals itself and -0 differs from 0.
+inline std::vector<uint32_t> FloatBits(const engine::IPrefsStore& store,
+                                       const std::vector<std::string>& keys) {
+    std::vector<uint32_t> bits;
+    for (const std::string& key : keys) {
+        engine::IPrefsStore::Value v;
+        const float* f = store.Get(key, v) ? std::get_if<float>(&v) : nullptr;
+        bits.push_back(f ? std::bit_cast<uint32_t>(*f) : 0xDEADBEEFu);
+    }
+    return bits;
+}
+
+TEST_P(PrefsStoreTest, FloatsKeepNaNTheInfinitiesAndNegativeZero) {
+    auto store = GetParam().make(dir);
+    ASSERT_NE(store, nullptr);
+    const std::vector<std::string> keys = {"nan", "inf", "-inf", "-0", "max"};
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), -0.0f,
+                            std::numeric_limits<float>::max()};
+    std::vector<uint32_t> wanted;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        store->Set(keys[i], values[i]);
+        wanted.push_back(std::bit_cast<uint32_t>(values[i]));
+    }
+    EXPECT_EQ(FloatBits(*store, keys), wanted);
 }
 
 }  // namespace sy_test

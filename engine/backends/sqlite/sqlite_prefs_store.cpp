@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <set>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -177,6 +180,11 @@ bool SqlitePrefsStore::Prepare(std::string& error, bool& damaged) {
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
+    if (db_ && !Commit()) {
+        const size_t lost = pending_.size() + (pendingClear_ ? 1 : 0);
+        Log::Error("Preferences: " + std::to_string(lost) + (lost == 1 ? " change" : " changes") +
+                   " could not be written to " + path_ + (lost == 1 ? " and is lost" : " and are lost"));
+    }
     for (sqlite3_stmt** s : {&get_, &set_, &delete_, &deleteAll_, &keys_})
         Finalize(*s);
     if (db_) {
@@ -185,17 +193,72 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     }
 }
 
-bool SqlitePrefsStore::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) const {
+bool SqlitePrefsStore::Step(sqlite3_stmt* statement, std::string& error) {
     const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) error = DbError(db_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) return true;
-    Log::Error("Preferences: " + std::string(what) + " \"" + std::string(key) + "\" failed in " + path_ +
-               ": " + DbError(db_));
-    return false;
+    return rc == SQLITE_DONE;
+}
+
+bool SqlitePrefsStore::Write(const std::string& key, const std::optional<Value>& value, std::string& error) {
+    if (!value) {
+        sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return Step(delete_, error);
+    }
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&*value)) {
+        sqlite3_bind_int(set_, 2, kInt);
+        sqlite3_bind_int64(set_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&*value)) {
+        sqlite3_bind_int(set_, 2, kFloat);
+        // SQLite has no NaN: it is stored as NULL, which no other float is, and read back as NaN.
+        if (std::isnan(*f))
+            sqlite3_bind_null(set_, 3);
+        else
+            sqlite3_bind_double(set_, 3, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(*value);
+        sqlite3_bind_int(set_, 2, kString);
+        sqlite3_bind_text(set_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    return Step(set_, error);
+}
+
+bool SqlitePrefsStore::Commit() {
+    const size_t changes = pending_.size() + (pendingClear_ ? 1 : 0);
+    if (changes == 0) return true;
+    // Waiting changes go in together or not at all, so the file never holds half of a retry.
+    const bool batch = changes > 1;
+    std::string error;
+    bool ok = !batch || Exec(db_, "BEGIN IMMEDIATE", error);
+    if (ok && pendingClear_) ok = Step(deleteAll_, error);
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
+        ok = Write(it->first, it->second, error);
+    if (ok && batch) ok = Exec(db_, "COMMIT", error);
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!failing_)
+            Log::Error("Preferences: cannot write to " + path_ + ": " + error +
+                       "; changes are kept for this run and written with the next one");
+        failing_ = true;
+        return false;
+    }
+    if (failing_)
+        Log::Message("Preferences: writing to " + path_ + " works again; " + std::to_string(changes) +
+                     " kept changes are saved");
+    failing_ = false;
+    pending_.clear();
+    pendingClear_ = false;
+    return true;
 }
 
 bool SqlitePrefsStore::Get(std::string_view key, Value& out) const {
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        if (it->second) out = *it->second;
+        return it->second.has_value();
+    }
+    if (pendingClear_) return false;
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     bool found = false;
     if (sqlite3_step(get_) == SQLITE_ROW) {
@@ -205,7 +268,10 @@ bool SqlitePrefsStore::Get(std::string_view key, Value& out) const {
                 out = static_cast<int>(sqlite3_column_int64(get_, 1));
                 break;
             case kFloat:
-                out = static_cast<float>(sqlite3_column_double(get_, 1));
+                if (sqlite3_column_type(get_, 1) == SQLITE_NULL)
+                    out = std::numeric_limits<float>::quiet_NaN();
+                else
+                    out = static_cast<float>(sqlite3_column_double(get_, 1));
                 break;
             case kString: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
@@ -223,19 +289,8 @@ bool SqlitePrefsStore::Get(std::string_view key, Value& out) const {
 }
 
 void SqlitePrefsStore::Set(std::string_view key, const Value& value) {
-    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(set_, 2, kInt);
-        sqlite3_bind_int64(set_, 3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_int(set_, 2, kFloat);
-        sqlite3_bind_double(set_, 3, static_cast<double>(*f));
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_int(set_, 2, kString);
-        sqlite3_bind_text(set_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
-    Step(set_, "writing", key);
+    pending_.insert_or_assign(std::string(key), value);
+    Commit();
 }
 
 bool SqlitePrefsStore::HasKey(std::string_view key) const {
@@ -244,27 +299,42 @@ bool SqlitePrefsStore::HasKey(std::string_view key) const {
 }
 
 void SqlitePrefsStore::DeleteKey(std::string_view key) {
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Step(delete_, "deleting", key);
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+    Commit();
 }
 
 void SqlitePrefsStore::DeleteAll() {
-    Step(deleteAll_, "deleting", "*");
+    pending_.clear();
+    pendingClear_ = true;
+    Commit();
 }
 
 std::vector<std::string> SqlitePrefsStore::Keys() const {
     std::vector<std::string> keys;
-    while (sqlite3_step(keys_) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys_, 0));
-        keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(keys_, 0)));
+    if (!pendingClear_) {
+        while (sqlite3_step(keys_) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys_, 0));
+            keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(keys_, 0)));
+        }
+        sqlite3_reset(keys_);
     }
-    sqlite3_reset(keys_);
-    return keys;
+    if (pending_.empty()) return keys;
+    std::set<std::string, std::less<>> merged(keys.begin(), keys.end());
+    for (const auto& [key, value] : pending_)
+        if (value)
+            merged.insert(key);
+        else
+            merged.erase(key);
+    return {merged.begin(), merged.end()};
 }
 
-void SqlitePrefsStore::Flush() {
+bool SqlitePrefsStore::Flush() {
+    const bool committed = Commit();
+    // A checkpoint that fails (another program reading the store) leaves committed writes in the log,
+    // where they are safe from the process being killed; it is retried at the next Flush.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) Log::Error("Preferences: checkpoint of " + path_ + " failed: " + DbError(db_));
+    return committed;
 }
 
 }  // namespace engine

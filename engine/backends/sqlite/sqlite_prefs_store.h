@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,15 +37,20 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
-    void Flush() override;
+    // Writes what is still waiting, then checkpoints; false when something is still waiting.
+    bool Flush() override;
 
     const std::string& path() const { return path_; }
 
 private:
     SqlitePrefsStore() = default;
     bool Prepare(std::string& error, bool& damaged);
-    // Runs a write statement that has its parameters bound; logs a failure.
-    bool Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) const;
+    // Runs a write statement that has its parameters bound.
+    bool Step(sqlite3_stmt* statement, std::string& error);
+    bool Write(const std::string& key, const std::optional<Value>& value, std::string& error);
+    // Commits every waiting change (one change alone, several in one transaction). A failure keeps
+    // them waiting; only the first failure of a spell is logged.
+    bool Commit();
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -52,6 +59,12 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;
+
+    // Changes not yet committed, by key: a value, or nullopt for a deleted key. A DeleteAll not yet
+    // committed (`pendingClear_`) goes before them.
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    bool pendingClear_ = false;
+    bool failing_ = false;
 };
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "support/prefs_store_contract.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -52,6 +56,8 @@ TEST(SqlitePrefsStore, ValuesSurviveReopeningAndFlushLeavesNoLog) {
         auto store = OpenOrFail(path);
         store->Set("level", 3);
         store->Set("money", 12.75f);
+        store->Set("nan", std::numeric_limits<float>::quiet_NaN());
+        store->Set("-inf", -std::numeric_limits<float>::infinity());
         store->Flush();
         EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u)
             << "the checkpoint moved everything into the file";
@@ -65,6 +71,9 @@ TEST(SqlitePrefsStore, ValuesSurviveReopeningAndFlushLeavesNoLog) {
     EXPECT_EQ(v, Value(12.75f));
     ASSERT_TRUE(reopened->Get("after", v));
     EXPECT_EQ(v, Value(std::string("flush")));
+    const std::vector<uint32_t> special = {std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN()),
+                                           std::bit_cast<uint32_t>(-std::numeric_limits<float>::infinity())};
+    EXPECT_EQ(sy_test::FloatBits(*reopened, {"nan", "-inf"}), special);
 }
 
 TEST(SqlitePrefsStore, ACorruptFileIsKeptAsideAndAFreshStoreStarts) {
@@ -136,6 +145,137 @@ TEST(SqlitePrefsStore, AStoreLockedByAnotherProgramIsLeftAlone) {
     Value v;
     ASSERT_TRUE(OpenOrFail(path)->Get("level", v));
     EXPECT_EQ(v, Value(4));
+}
+
+// Another connection makes every write to the file fail, as a full disk does, until it is undone;
+// works the same for root and other users, where a read-only file would not.
+class FailingWrites {
+public:
+    explicit FailingWrites(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    }
+    ~FailingWrites() { sqlite3_close(db_); }
+    void Start() {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            const std::string sql = std::string("CREATE TRIGGER full_") + event + " BEFORE " + event +
+                                    " ON prefs BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+            EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db_);
+        }
+    }
+    void Stop() {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            sqlite3_exec(db_, (std::string("DROP TRIGGER full_") + event).c_str(), nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::map<std::string, Value> Contents(const IPrefsStore& store) {
+    std::map<std::string, Value> out;
+    for (const std::string& key : store.Keys()) {
+        Value v;
+        EXPECT_TRUE(store.Get(key, v)) << key;
+        out[key] = v;
+    }
+    return out;
+}
+
+// Writes that fail are kept for reads in this run and written with the next write that works; a
+// failure spell is logged once, and Flush says whether everything is written.
+TEST(SqlitePrefsStore, FailedWritesAreKeptLoggedOnceAndRetried) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    auto store = OpenOrFail(path);
+    store->Set("level", 3);
+    store->Set("name", std::string("Ann"));
+    FailingWrites disk(path);
+    disk.Start();
+
+    LogCapture log;
+    store->Set("level", 4);
+    store->Set("money", 1.5f);
+    store->DeleteKey("name");
+    store->Set("level", 5);
+    EXPECT_FALSE(store->Flush());
+    const std::map<std::string, Value> wanted = {{"level", 5}, {"money", 1.5f}};
+    EXPECT_EQ(Contents(*store), wanted) << "this run reads what it wrote";
+    EXPECT_FALSE(store->HasKey("name"));
+    ASSERT_EQ(log.Count(LogType::Error), 1u) << "one failure spell, one error";
+    EXPECT_NE(log.Messages(LogType::Error)[0].find("cannot write to " + path + ": database or disk is full"),
+              std::string::npos)
+        << log.Messages(LogType::Error)[0];
+    {
+        const std::map<std::string, Value> onDisk = {{"level", 3}, {"name", std::string("Ann")}};
+        EXPECT_EQ(Contents(*OpenOrFail(path)), onDisk) << "the file holds the last writes that worked";
+    }
+
+    disk.Stop();
+    store->Set("other", 1);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(log.Contains("works again; 4 kept changes are saved"));
+    const std::map<std::string, Value> all = {{"level", 5}, {"money", 1.5f}, {"other", 1}};
+    EXPECT_EQ(Contents(*OpenOrFail(path)), all);
+
+    // A new spell is logged again; a DeleteAll that fails hides every key until it is written.
+    disk.Start();
+    store->DeleteAll();
+    store->Set("fresh", 2);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"fresh"});
+    EXPECT_FALSE(store->HasKey("level"));
+    disk.Stop();
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(Contents(*OpenOrFail(path)), (std::map<std::string, Value>{{"fresh", 2}}));
+}
+
+// Changes still failing when the store closes are named as lost rather than dropped silently.
+TEST(SqlitePrefsStore, ChangesThatCannotBeWrittenByTheEndAreReportedLost) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    auto store = OpenOrFail(path);
+    store->Set("level", 3);
+    FailingWrites disk(path);
+    disk.Start();
+    LogCapture log;
+    store->Set("level", 4);
+    store.reset();
+    EXPECT_TRUE(log.Contains("1 change could not be written to " + path + " and is lost"))
+        << log.All().back();
+    disk.Stop();
+    Value v;
+    ASSERT_TRUE(OpenOrFail(path)->Get("level", v));
+    EXPECT_EQ(v, Value(3));
+}
+
+// The prefs command exits 1 when its write did not reach the file, and the file keeps its value.
+// Here rather than with the command's other tests because failing the writes needs SQLite.
+TEST(SqlitePrefsStore, ThePrefsCommandFailsWhenItsWriteFails) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    const std::string dataDir = " --data-dir '" + dir.path() + "'";
+    ASSERT_EQ(sy_test::RunStorageYard("prefs set level int 5" + dataDir).code, 0);
+    FailingWrites disk(path);
+    disk.Start();
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"prefs set level int 6", "'level' was not written to "},
+        {"prefs set money float 1.5", "'money' was not written to "},
+        {"prefs delete level", "'level' was not deleted from "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(c.args + dataDir);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find("database or disk is full"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string(c.says) + path), std::string::npos) << r.out;
+    }
+    disk.Stop();
+    const sy_test::ProgramResult list = sy_test::RunStorageYard("prefs list" + dataDir);
+    EXPECT_EQ(list.out, "level\tint\t5\n");
 }
 
 TEST(SqlitePrefsStore, AStoreThatCannotBeOpenedFallsBackToMemoryWithAnError) {
