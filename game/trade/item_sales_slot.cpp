@@ -22,8 +22,12 @@ namespace {
 
 constexpr float kGainsScaleDuration = 0.25f;
 
-const bool kResetHookAdded =
-    (engine::internal::AddWorldResetHook([] { ItemSalesSlot::OnItemPlaced.Clear(); }), true);
+// Listeners belong to one run of the game.
+const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] {
+                                  ItemSalesSlot::OnItemPlaced.Clear();
+                                  ItemSalesSlot::dropItemFTUEComplete.OnValueUpdated.Clear();
+                              }),
+                              true);
 
 }  // namespace
 
