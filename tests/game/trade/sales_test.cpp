@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/trade/item_buyer.h"
 #include "game/trade/item_sales_slot.h"
 #include "toolkit/tween_animations/do_fade.h"
+#include "toolkit/tween_animations/do_local_move_y.h"
 #include "trade_world.h"
 
 namespace trade_test {
@@ -118,8 +120,13 @@ TEST_F(SalesTest, ASaleOf37_8CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
         [&] { collected.emplace_back(engine::Time::frameCount(), MoneyPack::moneyPacks.size()); });
     haptics->Clear();
     const float saleTime = engine::Time::time();
-    while (collected.size() < 5 && engine::Time::time() - saleTime < 2)
+    engine::Transform* label = slot->moneyVisualMove->transform();
+    float largest = 0, highest = 0;
+    while (collected.size() < 5 && engine::Time::time() - saleTime < 2) {
         Frames(1);
+        largest = std::max(largest, label->localScale().x);
+        highest = std::max(highest, label->localPosition().y);
+    }
     ASSERT_EQ(collected.size(), 5u);
     EXPECT_NEAR(engine::Time::time() - saleTime, 0.75f, 3 * kStep);
     for (size_t i = 0; i < 5; ++i) {
@@ -128,6 +135,10 @@ TEST_F(SalesTest, ASaleOf37_8CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
     }
     EXPECT_EQ(Count(haptics->patterns(), HapticPattern::Selection), 1);
     EXPECT_FLOAT_EQ(money.Value(), moneyBefore + 37.8f) << "packs carry no money of their own";
+    // The gains label popped in with an overshoot, rose, and has shrunk away again.
+    EXPECT_GT(largest, 1.0f);
+    EXPECT_FLOAT_EQ(highest, slot->moneyVisualMove->endY);
+    EXPECT_EQ(label->localScale(), Vector3::zero);
 
     // The buyer walks back out and goes, with the item.
     const engine::Ref<StorageItem> itemRef(item);
