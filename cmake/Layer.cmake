@@ -1,7 +1,12 @@
 # Common compile settings for every target of the project.
 add_library(sy_options INTERFACE)
-target_compile_options(sy_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+target_compile_options(sy_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   -Wno-missing-field-initializers)
+# Clang has no counterpart of GCC's local-only shadow warning; its -Wshadow also flags the
+# constructor parameters that are named after the fields they set, which the code does on purpose.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(sy_options INTERFACE -Wshadow=local)
+endif()
 # GCC 12 reports impossible overlapping copies inside std::string at -O2/-O3 (GCC bug 105329); the
 # warning fires on plain string concatenation, so it is off there rather than worked around per line.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -14,6 +19,12 @@ if(SY_SANITIZE)
   target_compile_options(sy_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(sy_options INTERFACE -fsanitize=address,undefined)
+  # Clang 14's function-type check cannot compile coroutines ("Cannot represent a difference across
+  # sections"); the rest of the undefined-behaviour checks stay on.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(sy_options INTERFACE -fno-sanitize=function)
+    target_link_options(sy_options INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 
 # A layer is an OBJECT library built from every source under its folder but the sub-folders named

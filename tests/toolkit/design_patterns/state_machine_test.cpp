@@ -28,7 +28,7 @@ public:
     }
     void UpdateState() override {
         g_log.push_back(std::string("update ") + Name);
-        if (switchOnUpdate) Context()->SwitchToState<Named<'B'>>();
+        if (switchOnUpdate) Context()->template SwitchToState<Named<'B'>>();
     }
     bool switchOnUpdate = false;
 };

@@ -27,8 +27,6 @@ using DrovaneTools::Menus::Body;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kDt = 0.05f;
-
 // Rises to 1.2 halfway and settles at 1: an overshooting ease.
 engine::AnimationCurve Overshoot() {
     return engine::AnimationCurve(
