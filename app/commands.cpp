@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -30,6 +31,17 @@ const std::vector<Command>& Commands() {
 std::string DefaultDataDir() {
     std::string path = engine::SdlPaths::UserDataFolder("Drovane", "StorageYard");
     return path.empty() ? "storage-yard-data" : path;
+}
+
+std::string DefaultDataDirDescription() {
+#ifdef __linux__
+    // The folder UserDataFolder picks on Linux.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/Drovane/StorageYard";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/Drovane/StorageYard";
+#endif
+    return "the per-user data folder for Drovane/StorageYard";
 }
 
 std::string TakeDataDir(std::vector<std::string>& args, std::string& error) {

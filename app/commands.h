@@ -21,6 +21,8 @@ const std::vector<Command>& Commands();
 // Created if missing. Removes "--data-dir DIR" from args.
 std::string TakeDataDir(std::vector<std::string>& args, std::string& error);
 std::string DefaultDataDir();
+// Where DefaultDataDir is, for the usage text; unlike DefaultDataDir it creates nothing.
+std::string DefaultDataDirDescription();
 
 }  // namespace app
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/game_state_digest.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
 #include "engine/backends/headless/headless_runner.h"
@@ -23,8 +24,6 @@
 #include "toolkit/core/startup.h"
 
 namespace {
-
-constexpr uint64_t kDefaultHeadlessFrames = 600;
 
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
@@ -62,7 +61,8 @@ int RunHeadless(const app::Options& options) {
         return 1;
     }
     engine::HeadlessRunner runner(world);
-    const engine::RunStats stats = runner.Run(options.frames ? options.frames : kDefaultHeadlessFrames);
+    const engine::RunStats stats = runner.Run(options.frames ? options.frames : app::kDefaultHeadlessFrames);
+    const std::string digest = app::GameStateDigest(world);  // before quitting destroys every object
     world.Quit();
     engine::RenderSystem::SetRenderer(nullptr);
     engine::Prefs::Save();
@@ -72,6 +72,7 @@ int RunHeadless(const app::Options& options) {
         {"simSeconds", stats.simSeconds},
         {"wallSeconds", stats.wallSeconds},
         {"seed", engine::Random::Seed()},
+        {"stateDigest", digest},
     };
     std::cout << summary.dump() << std::endl;
     return 0;
@@ -96,9 +97,6 @@ int main(int argc, char** argv) {
     const app::Options& options = parsed.options;
     if (options.help) {
         std::fputs(app::UsageText().c_str(), stdout);
-        if (!app::Commands().empty()) std::fputs("\ndeveloper commands:\n", stdout);
-        for (const app::Command& c : app::Commands())
-            std::printf("  %-14s %s\n", c.name, c.summary);
         return 0;
     }
     engine::Random::InitState(options.seed ? *options.seed : SeedFromClock());

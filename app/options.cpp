@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "app/commands.h"
 
 namespace app {
 namespace {
@@ -48,18 +51,40 @@ bool ParseSafeArea(const std::string& text, SafeAreaOption& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: storage-yard [options]\n"
-           "\n"
-           "  --headless      run without a window, with a fixed 1/60 s frame time\n"
-           "  --frames N      stop after N frames\n"
-           "  --seed S        seed the random generator (a run with the same seed repeats itself)\n"
-           "  --data-dir DIR  keep preferences, saves and the analytics journal in DIR\n"
-           "  --screen WxH    screen size in pixels (default 540x960, portrait)\n"
-           "  --dpi D         screen density in dots per inch (default: what the display says, else "
-           "unknown)\n"
-           "  --safe-area X,Y,W,H  simulate a notch: the safe area in pixels, origin bottom-left\n"
-           "  --screenshot FILE    write the last frame as a PNG at exit (windowed runs)\n"
-           "  --help          show this text\n";
+    std::string text =
+        "usage: storage-yard [options]\n"
+        "       storage-yard COMMAND [arguments]   (storage-yard help COMMAND shows its usage)\n"
+        "\n"
+        "options:\n"
+        "  --headless      run without a window, with a fixed 1/60 s frame time\n"
+        "  --frames N      stop after N frames, N at least 1 (default: a window runs until it is\n"
+        "                  closed, a --headless run for " +
+        std::to_string(kDefaultHeadlessFrames) +
+        " frames)\n"
+        "  --seed S        seed the random generator (a run with the same seed repeats itself)\n"
+        "  --data-dir DIR  keep preferences, saves and the analytics journal in DIR\n"
+        "                  (default: " +
+        DefaultDataDirDescription() +
+        ")\n"
+        "  --screen WxH    screen size in pixels (default 540x960, portrait)\n"
+        "  --dpi D         screen density in dots per inch (default: what the display says, else "
+        "unknown)\n"
+        "  --safe-area X,Y,W,H  simulate a notch: the safe area in pixels, origin bottom-left\n"
+        "  --screenshot FILE    write the last frame as a PNG at exit (windowed runs)\n"
+        "  --help          show this text\n";
+    if (!Commands().empty()) text += "\ncommands:\n";
+    for (const Command& c : Commands()) {
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-14s %s\n", c.name, c.summary);
+        text += line;
+    }
+    text +=
+        "\n"
+        "A --headless run prints one line of JSON at exit: frames, simSeconds, wallSeconds, seed and\n"
+        "stateDigest, a hash of the world's state (every object's name, active flag and pose, with\n"
+        "positions rounded to 1 mm and rotations and scales to 1e-3; the money; the level). Runs with\n"
+        "the same seed and frames from the same data give the same digest.\n";
+    return text;
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -80,8 +105,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return r;
-            if (!ParseUnsigned(*v, r.options.frames)) {
-                r.error = "--frames needs a whole number, not '" + *v + "'";
+            if (!ParseUnsigned(*v, r.options.frames) || r.options.frames == 0) {
+                r.error = "--frames needs a whole number above 0, not '" + *v + "'";
                 return r;
             }
         } else if (a == "--seed") {

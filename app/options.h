@@ -9,6 +9,7 @@ namespace app {
 
 constexpr int kDefaultScreenWidth = 540;
 constexpr int kDefaultScreenHeight = 960;
+constexpr uint64_t kDefaultHeadlessFrames = 600;
 
 // Pixels, origin bottom-left.
 struct SafeAreaOption {
@@ -18,7 +19,7 @@ struct SafeAreaOption {
 struct Options {
     bool headless = false;
     bool help = false;
-    uint64_t frames = 0;  // 0: until the game quits (headless: a default length)
+    uint64_t frames = 0;  // 0 when not given: until the game quits (headless: kDefaultHeadlessFrames)
     std::optional<uint64_t> seed;
     std::string dataDir;  // empty: the platform's per-user folder
     // The screen: a window of this many pixels (default 540 x 960), its density, a simulated notch.
@@ -35,6 +36,7 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// The options, the sub-commands, the default data folder and what a headless run prints.
 std::string UsageText();
 
 }  // namespace app

@@ -72,6 +72,10 @@ bool ParseValue(const std::string& type, const std::string& text, engine::IPrefs
 }
 
 int Run(const std::vector<std::string>& input) {
+    if (input.size() == 1 && (input[0] == "--help" || input[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::vector<std::string> args = input;
     std::string error;
     const std::string dir = app::TakeDataDir(args, error);

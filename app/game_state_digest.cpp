@@ -1,0 +1,25 @@
+#include "app/game_state_digest.h"
+
+#include "engine/data/assets.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/state_digest.h"
+#include "game/flow/currency.h"
+
+namespace app {
+
+std::string GameStateDigest(const engine::World& world) {
+    engine::StateDigest digest;
+    digest.AddWorld(world);
+    // Only what was loaded counts: looking the money up must not load it.
+    if (const auto* money = dynamic_cast<const StorageYard::Currency*>(engine::Assets::Find("Money")))
+        digest.AddRounded("money", money->Value(), 1e-3);
+    else
+        digest.AddAbsent("money");
+    if (engine::Prefs::HasKey("level"))
+        digest.AddInt("level", engine::Prefs::GetInt("level"));
+    else
+        digest.AddAbsent("level");
+    return digest.Hex();
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The money asset's id, under which the game keeps the money in the preferences.
+constexpr const char* kMoneyKey = "3f6d2a9c-81b4-4e27-9c5a-d1e07b42a6f3";
+
+// A headless run of the demo world in `dataDir`; returns its summary's stateDigest.
+std::string Digest(const std::string& args, const std::string& dataDir) {
+    const sy_test::ProgramResult r =
+        sy_test::RunStorageYard("--headless " + args + " --data-dir '" + dataDir + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const size_t line = r.out.rfind("{\"");
+    if (line == std::string::npos) {
+        ADD_FAILURE() << "no summary line in: " << r.out;
+        return {};
+    }
+    const nlohmann::json summary = nlohmann::json::parse(r.out.substr(line), nullptr, false);
+    if (!summary.is_object() || !summary.contains("stateDigest")) {
+        ADD_FAILURE() << "no stateDigest in: " << r.out;
+        return {};
+    }
+    const std::string digest = summary["stateDigest"].get<std::string>();
+    EXPECT_EQ(digest.find_first_not_of("0123456789abcdef"), std::string::npos) << digest;
+    EXPECT_EQ(digest.size(), 16u) << digest;
+    return digest;
+}
+
+TEST(HeadlessSummary, TheSameSeedRepeatsItselfAndAnotherFrameCountDoesNot) {
+    sy_test::TempDir dir;
+    const std::string first = Digest("--seed 7 --frames 120", dir.File("first"));
+    EXPECT_EQ(Digest("--seed 7 --frames 120", dir.File("second")), first);
+    // The demo's menus animate, so the world at frame 240 is another world.
+    EXPECT_NE(Digest("--seed 7 --frames 240", dir.File("third")), first);
+}
+
+TEST(HeadlessSummary, DigestHoldsTheMoneyAndTheLevel) {
+    sy_test::TempDir dir;
+    const std::string fresh = Digest("--seed 7 --frames 30", dir.File("fresh"));
+    struct Case {
+        const char* what;
+        std::string set;  // storage-yard prefs set arguments
+    };
+    const Case cases[] = {
+        {"money", std::string(kMoneyKey) + " float 250"},
+        {"level", "level int 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = dir.File(c.what);
+        const sy_test::ProgramResult set =
+            sy_test::RunStorageYard("prefs set " + c.set + " --data-dir '" + data + "'");
+        ASSERT_EQ(set.code, 0) << set.out;
+        EXPECT_NE(Digest("--seed 7 --frames 30", data), fresh);
+    }
+}
+
+}  // namespace
