@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/data/internal/hierarchy.h"
 #include "engine/data/object_template.h"
+#include "engine/data/reflection_json.h"
 #include "engine/platform/asset_folder.h"
 
 namespace engine {

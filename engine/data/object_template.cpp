@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/internal/hierarchy.h"
+#include "engine/data/reflection_json.h"
 
 namespace engine {
 
@@ -14,16 +15,21 @@ std::unique_ptr<ObjectTemplate> ObjectTemplate::FromJson(std::string name, const
     if (!ctx.ok()) return nullptr;
     auto tmpl = std::make_unique<ObjectTemplate>();
     tmpl->SetName(std::move(name));
-    tmpl->data_ = data;
+    tmpl->data_ = std::make_shared<const Json>(data);
     tmpl->file_ = ctx.file();
     return tmpl;
+}
+
+const Json& ObjectTemplate::data() const {
+    static const Json none;
+    return data_ ? *data_ : none;
 }
 
 SceneObject* ObjectTemplate::Build(World& world, Transform* parent, ReadContext& outer,
                                    std::vector<std::string>& stack) const {
     stack.push_back(GetName());
     ReadContext ctx(file_);
-    SceneObject* root = internal::BuildObject(world, data_, parent, ctx, stack, GetName());
+    SceneObject* root = internal::BuildObject(world, data(), parent, ctx, stack, GetName());
     if (root) ctx.ResolveDeferred(internal::ObjectScope(*root));
     stack.pop_back();
     outer.AddErrors(ctx.errors());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/data/asset.h"
@@ -28,7 +29,7 @@ public:
         return root ? root->GetComponent<T>() : nullptr;
     }
 
-    const Json& data() const { return data_; }
+    const Json& data() const;
     const std::string& file() const { return file_; }
 
     // For the hierarchy builder: adds an instance inside an ongoing build.
@@ -37,7 +38,7 @@ public:
 
 private:
     SceneObject* InstantiateAt(Transform* parent, const Vector3* position, const Quaternion* rotation) const;
-    Json data_;
+    std::shared_ptr<const Json> data_;
     std::string file_;
 };
 

@@ -3,9 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/data/json_text.h"
+#include "engine/data/reflection_json.h"
 #include "engine/platform/asset_folder.h"
 
 namespace engine {
@@ -14,8 +17,9 @@ namespace {
 // A field marked .Attr("assetFile", "<kind>") names a file under the asset folder that is read later
 // (a sprite when it is first drawn); a missing one is reported now, with the file and the field.
 void CheckAssetFile(const FieldInfo& field, const Json& value, ReadContext& ctx) {
-    auto kind = field.attributes.find("assetFile");
-    if (kind == field.attributes.end() || !value.is_string()) return;
+    if (!field.attributes || !value.is_string()) return;
+    auto kind = field.attributes->find("assetFile");
+    if (kind == field.attributes->end() || !kind->is_string()) return;
     const std::string name = value.get<std::string>();
     if (name.empty()) return;
     const std::string path = AssetFolder::File(name);
@@ -501,6 +505,398 @@ const ValueType& Vector3ValueType() { static const Vector3Type t; return t; }
 const ValueType& QuaternionValueType() { static const QuaternionType t; return t; }
 const ValueType& ColorValueType() { static const ColorType t; return t; }
 const ValueType& RectValueType() { static const RectType t; return t; }
+
+// --- generic value types ---------------------------------------------------------------------------
+
+namespace {
+
+int64_t LoadSigned(const void* p, size_t size) {
+    switch (size) {
+        case 1: {
+            int8_t v;
+            std::memcpy(&v, p, 1);
+            return v;
+        }
+        case 2: {
+            int16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case 4: {
+            int32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        default: {
+            int64_t v;
+            std::memcpy(&v, p, 8);
+            return v;
+        }
+    }
+}
+
+uint64_t LoadUnsigned(const void* p, size_t size) {
+    switch (size) {
+        case 1: {
+            uint8_t v;
+            std::memcpy(&v, p, 1);
+            return v;
+        }
+        case 2: {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case 4: {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        default: {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            return v;
+        }
+    }
+}
+
+// Stores the low `size` bytes; the caller has checked the range.
+void StoreInteger(void* p, size_t size, uint64_t bits) {
+    switch (size) {
+        case 1: {
+            const auto v = static_cast<uint8_t>(bits);
+            std::memcpy(p, &v, 1);
+            break;
+        }
+        case 2: {
+            const auto v = static_cast<uint16_t>(bits);
+            std::memcpy(p, &v, 2);
+            break;
+        }
+        case 4: {
+            const auto v = static_cast<uint32_t>(bits);
+            std::memcpy(p, &v, 4);
+            break;
+        }
+        default:
+            std::memcpy(p, &bits, 8);
+            break;
+    }
+}
+
+int64_t MinOf(size_t size, bool isSigned) {
+    return isSigned ? (size >= 8 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (size * 8 - 1))) : 0;
+}
+
+uint64_t MaxOf(size_t size, bool isSigned) {
+    const unsigned bits = static_cast<unsigned>(size * 8) - (isSigned ? 1u : 0u);
+    return bits >= 64 ? std::numeric_limits<uint64_t>::max() : (uint64_t{1} << bits) - 1;
+}
+
+}  // namespace
+
+std::string IntegerValueType::name() const {
+    return std::string(signed_ ? "int" : "uint") + std::to_string(size_ * 8);
+}
+
+void IntegerValueType::Read(const Json& in, void* value, ReadContext& ctx) const {
+    if (!signed_ && size_ == 8) {
+        uint64_t v = 0;
+        if (ReadUnsigned(in, v, ctx)) StoreInteger(value, size_, v);
+        return;
+    }
+    int64_t v = 0;
+    if (ReadInteger(in, MinOf(size_, signed_), MaxOf(size_, signed_), v, ctx))
+        StoreInteger(value, size_, static_cast<uint64_t>(v));
+}
+
+void IntegerValueType::Write(const void* value, Json& out, const WriteContext&) const {
+    if (signed_)
+        out = LoadSigned(value, size_);
+    else
+        out = LoadUnsigned(value, size_);
+}
+
+void EnumValueType::Read(const Json& in, void* value, ReadContext& ctx) const {
+    if (in.is_string()) {
+        const std::string& text = in.get_ref<const std::string&>();
+        for (const auto& [n, v] : values_)
+            if (n == text) {
+                Json number = v;
+                storage_.Read(number, value, ctx);
+                return;
+            }
+        std::string known;
+        for (const auto& [n, v] : values_)
+            known += (known.empty() ? "" : ", ") + n;
+        ctx.Error("unknown value \"" + text + "\" of " + name_ +
+                  (known.empty() ? "" : " (known: " + known + ")"));
+        return;
+    }
+    storage_.Read(in, value, ctx);
+}
+
+void EnumValueType::Write(const void* value, Json& out, const WriteContext& ctx) const {
+    storage_.Write(value, out, ctx);
+    if (!ctx.enumsAsNames) return;
+    const int64_t v =
+        out.is_number_unsigned() ? static_cast<int64_t>(out.get<uint64_t>()) : out.get<int64_t>();
+    for (const auto& [n, known] : values_)
+        if (known == v) {
+            out = n;
+            return;
+        }
+}
+
+std::string ListValueType::name() const {
+    return "List<" + element()->name() + ">";
+}
+
+void ListValueType::Read(const Json& in, void* value, ReadContext& ctx) const {
+    if (!in.is_array()) {
+        ctx.Error("expected an array, found " + TypeOfJson(in));
+        return;
+    }
+    const ValueType& element = element_();
+    access_.reset(value, in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        ReadContext::Scope scope(ctx, i);
+        if (access_.at) {
+            element.Read(in[i], access_.at(value, i), ctx);
+        } else {
+            bool b = false;
+            element.Read(in[i], &b, ctx);
+            access_.setBit(value, i, b);
+        }
+    }
+}
+
+void ListValueType::Write(const void* value, Json& out, const WriteContext& ctx) const {
+    const ValueType& element = element_();
+    out = Json::array();
+    const size_t n = access_.size(value);
+    for (size_t i = 0; i < n; ++i) {
+        Json item;
+        if (access_.at) {
+            element.Write(access_.at(const_cast<void*>(value), i), item, ctx);
+        } else {
+            const bool b = access_.getBit(value, i);
+            element.Write(&b, item, ctx);
+        }
+        out.push_back(std::move(item));
+    }
+}
+
+void ListValueType::Copy(const void* from, void* to, const CloneMap& map) const {
+    if (from == to) return;
+    const ValueType& element = element_();
+    const size_t n = access_.size(from);
+    access_.reset(to, n);
+    for (size_t i = 0; i < n; ++i) {
+        if (access_.at)
+            element.Copy(access_.at(const_cast<void*>(from), i), access_.at(to, i), map);
+        else
+            access_.setBit(to, i, access_.getBit(from, i));
+    }
+}
+
+namespace {
+
+// Integer and enum keys are written as JSON member names; they are read back through their type.
+bool KeyFromString(const std::string& text, const ValueType& keyType, void* key, ReadContext& ctx) {
+    Json asJson;
+    std::string notJson;
+    if (keyType.kind() == FieldKind::String) {
+        asJson = text;
+    } else if (!JsonText::Parse(text, asJson, notJson) ||
+               (keyType.kind() == FieldKind::Enum && !asJson.is_number_integer())) {
+        asJson = text;
+    }
+    ReadContext probe(ctx.file());
+    keyType.Read(asJson, key, probe);
+    if (!probe.ok()) {
+        ctx.Error("bad key \"" + text + "\" for " + keyType.name());
+        return false;
+    }
+    return true;
+}
+
+std::string KeyToString(const ValueType& keyType, const void* key, const WriteContext& ctx) {
+    Json j;
+    keyType.Write(key, j, ctx);
+    return j.is_string() ? j.get<std::string>() : j.dump();
+}
+
+}  // namespace
+
+std::string MapValueType::name() const {
+    return "Map<" + key()->name() + ", " + element()->name() + ">";
+}
+
+void MapValueType::Read(const Json& in, void* value, ReadContext& ctx) const {
+    if (!in.is_object()) {
+        ctx.Error("expected an object, found " + TypeOfJson(in));
+        return;
+    }
+    access_.clear(value);
+    struct Entry {
+        const MapValueType* self;
+        void* map;
+        const std::string* name;
+        const Json* value;
+        ReadContext* ctx;
+    };
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        ReadContext::Scope scope(ctx, it.key());
+        Entry entry{this, value, &it.key(), &it.value(), &ctx};
+        access_.withKey(&entry, [](void* context, void* key) {
+            auto& e = *static_cast<Entry*>(context);
+            if (!KeyFromString(*e.name, e.self->key_(), key, *e.ctx)) return;
+            // Map nodes stay put, so deferred references into them stay valid.
+            e.self->element_().Read(*e.value, e.self->access_.slot(e.map, key), *e.ctx);
+        });
+    }
+}
+
+void MapValueType::Write(const void* value, Json& out, const WriteContext& ctx) const {
+    out = Json::object();
+    struct Visit {
+        const MapValueType* self;
+        Json* out;
+        const WriteContext* ctx;
+    } visit{this, &out, &ctx};
+    access_.forEach(value, &visit, [](void* context, const void* key, const void* item) {
+        auto& v = *static_cast<Visit*>(context);
+        Json written;
+        v.self->element_().Write(item, written, *v.ctx);
+        (*v.out)[KeyToString(v.self->key_(), key, *v.ctx)] = std::move(written);
+    });
+}
+
+void MapValueType::Copy(const void* from, void* to, const CloneMap& map) const {
+    if (from == to) return;
+    access_.clear(to);
+    struct Visit {
+        const MapValueType* self;
+        void* to;
+        const CloneMap* map;
+    } visit{this, to, &map};
+    access_.forEach(from, &visit, [](void* context, const void* key, const void* item) {
+        auto& v = *static_cast<Visit*>(context);
+        v.self->element_().Copy(item, v.self->access_.slot(v.to, key), *v.map);
+    });
+}
+
+void RecordValueType::Read(const Json& in, void* value, ReadContext& ctx) const {
+    if (!in.is_object()) {
+        ctx.Error("expected an object, found " + TypeOfJson(in));
+        return;
+    }
+    type_().ReadFields(in, value, ctx);
+}
+
+void RecordValueType::Write(const void* value, Json& out, const WriteContext& ctx) const {
+    type_().WriteFields(value, out, ctx);
+}
+
+void RecordValueType::Copy(const void* from, void* to, const CloneMap& map) const {
+    if (from != to) type_().CopyFields(from, to, map);
+}
+
+void RefValueType::Read(const Json& in, void* value, ReadContext& ctx) const {
+    if (in.is_null()) {
+        access_.reset(value, nullptr);
+        return;
+    }
+    if (!in.is_string()) {
+        ctx.Error("expected " + std::string(byName() ? "an asset name" : "a path") + " or null, found " +
+                  TypeOfJson(in));
+        return;
+    }
+    const std::string& text = in.get_ref<const std::string&>();
+    if (byName()) {
+        Asset* asset = LoadReferencedAsset(text, kind_ == FieldKind::TemplateRef, ctx);
+        if (!asset) return;  // reported
+        if (!access_.accepts(asset)) {
+            ctx.Error("asset \"" + text + "\" is not a " + targetName_);
+            return;
+        }
+        access_.reset(value, asset);
+        return;
+    }
+    auto reset = access_.reset;
+    DeferPathReference(
+        text, ctx, target_, access_.accepts, [reset, value](Object* o) { reset(value, o); }, targetName_);
+}
+
+void RefValueType::Write(const void* value, Json& out, const WriteContext& ctx) const {
+    Object* target = access_.get(value);
+    out = nullptr;
+    if (!target) return;
+    if (byName())
+        out = target->GetName();
+    else if (kind_ == FieldKind::ObjectRef)
+        WriteObjectPath(*static_cast<SceneObject*>(target), ctx, out);
+    else if (const SceneObject* owner = static_cast<Component*>(target)->sceneObject())
+        WriteObjectPath(*owner, ctx, out);
+}
+
+void RefValueType::Copy(const void* from, void* to, const CloneMap& map) const {
+    Object* original = access_.get(from);
+    if (!byName() && original)
+        if (Object* clone = map.Find(original)) {
+            access_.reset(to, clone);
+            return;
+        }
+    access_.reset(to, original);
+}
+
+// --- methods and attributes ----------------------------------------------------------------------
+
+bool ReadArguments(const std::vector<const ValueType*>& params, const Json& args, void* const* targets,
+                   std::string& error) {
+    const size_t n = params.size();
+    if (n > 0 && (!args.is_array() || args.size() != n)) {
+        error = "expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+        return false;
+    }
+    ReadContext ctx;
+    for (size_t i = 0; i < n; ++i) {
+        ReadContext::Scope scope(ctx, i);
+        params[i]->Read(args[i], targets[i], ctx);
+    }
+    if (ctx.HasDeferred()) ctx.Error("object references cannot be passed as arguments");
+    if (!ctx.ok()) {
+        error = ctx.errors().front();
+        return false;
+    }
+    return true;
+}
+
+void WriteResult(const ValueType& type, const void* value, Json& out) {
+    type.Write(value, out, WriteContext{});
+}
+
+void SetAttribute(std::shared_ptr<const Json>& attributes, const std::string& key, const AttributeValue& value) {
+    Json json;
+    switch (value.kind) {
+        case AttributeValue::Kind::Bool: json = value.flag; break;
+        case AttributeValue::Kind::Integer: json = value.integer; break;
+        case AttributeValue::Kind::Number: json = value.number; break;
+        case AttributeValue::Kind::Text: json = value.text; break;
+        case AttributeValue::Kind::Numbers:
+            json = Json::array();
+            for (double d : value.numbers) {
+                // Whole numbers stay integers, as they were written.
+                if (std::trunc(d) == d && std::fabs(d) < 9.0e15) json.push_back(static_cast<int64_t>(d));
+                else json.push_back(d);
+            }
+            break;
+    }
+    auto next = std::make_shared<Json>(attributes ? *attributes : Json::object());
+    (*next)[key] = std::move(json);
+    attributes = std::move(next);
+}
 
 // --- references ----------------------------------------------------------------------------------
 

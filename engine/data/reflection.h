@@ -29,6 +29,10 @@
 // field name (members absent from a file keep their values) and lists fields and methods for tools.
 // Runtime state stays out of it.
 //
+// This header declares the tables and needs only the JSON library's declarations; reading and
+// writing JSON lives in reflection.cpp. Code that builds or inspects JSON values, or uses ToJson and
+// OverwriteFromJson, includes engine/data/reflection_json.h.
+//
 // Supported field types: bool, integers, float, double, std::string, enums, Vector2, Vector3,
 // Quaternion, Color, Rect, std::vector<V>, std::map<K, V> (K a string, integer or enum), nested records
 // (a class with Reflect that is not an engine Object), Ref<SceneObject>, Ref<T> for components (a path
@@ -36,19 +40,23 @@
 // template name) and SceneEvent (engine/data/scene_event.h).
 
 #include <cstdint>
+#include <array>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -58,7 +66,6 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/data/asset.h"
-#include "engine/data/json_text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_name.h"
 
@@ -198,11 +205,31 @@ public:
     virtual const std::vector<std::pair<std::string, int64_t>>* enumValues() const { return nullptr; }
 };
 
+// The value of a field's or method's attribute; kept as JSON once declared.
+struct AttributeValue {
+    enum class Kind { Bool, Integer, Number, Text, Numbers };
+    AttributeValue(bool b) : kind(Kind::Bool), flag(b) {}
+    AttributeValue(int i) : kind(Kind::Integer), integer(i) {}
+    AttributeValue(int64_t i) : kind(Kind::Integer), integer(i) {}
+    AttributeValue(double d) : kind(Kind::Number), number(d) {}
+    AttributeValue(const char* t) : kind(Kind::Text), text(t) {}
+    AttributeValue(std::string t) : kind(Kind::Text), text(std::move(t)) {}
+    AttributeValue(std::initializer_list<double> list) : kind(Kind::Numbers), numbers(list) {}
+
+    Kind kind;
+    bool flag = false;
+    int64_t integer = 0;
+    double number = 0;
+    std::string text;
+    std::vector<double> numbers;
+};
+
 struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     std::function<void*(void*)> address;  // instance of the described type -> the field
-    Json attributes = Json::object();     // free-form hints for tools ("range", "tooltip", ...)
+    // Free-form hints for tools ("range", "tooltip", ...) as a JSON object; null when there are none.
+    std::shared_ptr<const Json> attributes;
 
     void* Address(void* instance) const { return address(instance); }
     const void* Address(const void* instance) const { return address(const_cast<void*>(instance)); }
@@ -212,7 +239,7 @@ struct MethodInfo {
     std::string name;
     std::vector<const ValueType*> parameters;
     const ValueType* result = nullptr;  // null for void
-    Json attributes = Json::object();
+    std::shared_ptr<const Json> attributes;  // as for fields
     // args: a JSON array with one entry per parameter. Returns false and sets error when an argument
     // cannot be read; *result receives the return value when there is one and result is not null.
     std::function<bool(void* instance, const Json& args, Json* result, std::string& error)> invoke;
@@ -327,6 +354,8 @@ template <class R, class... A, size_t... I>
 bool InvokeWith(const std::function<R(Param<A>&...)>& call, const std::vector<const ValueType*>& params,
                 const Json& args, Json* result, std::string& error, std::index_sequence<I...>);
 
+void SetAttribute(std::shared_ptr<const Json>& attributes, const std::string& key, const AttributeValue& value);
+
 }  // namespace internal
 
 // Collects a type's fields and methods; see the top of this file.
@@ -386,9 +415,10 @@ public:
         });
     }
 
-    // A hint for tools on the field or method declared last: .Attr("range", Json::array({0, 10})).
-    TypeBuilder& Attr(const std::string& key, Json value) {
-        if (last_) (*last_)[key] = std::move(value);
+    // A hint on the field or method declared last, for tools and loaders: .Attr("range", {0, 10}),
+    // .Attr("assetFile", "sprite").
+    TypeBuilder& Attr(const std::string& key, const AttributeValue& value) {
+        if (last_) internal::SetAttribute(*last_, key, value);
         return *this;
     }
 
@@ -425,7 +455,7 @@ private:
     }
 
     TypeInfo& info_;
-    Json* last_ = nullptr;
+    std::shared_ptr<const Json>* last_ = nullptr;
 };
 
 namespace internal {
@@ -472,232 +502,115 @@ const ValueType& QuaternionValueType();
 const ValueType& ColorValueType();
 const ValueType& RectValueType();
 
-// Reads a whole number within [lo, hi]; reports and returns false otherwise.
-bool ReadInteger(const Json& in, int64_t lo, uint64_t hi, int64_t& out, ReadContext& ctx);
-bool ReadUnsigned(const Json& in, uint64_t& out, ReadContext& ctx);
-std::string TypeOfJson(const Json& j);  // "a string", "an array", ... for messages
+// The generic value types below are type-erased: the templates only hand over sizes and accessor
+// functions, and the JSON reading and writing is compiled once, in reflection.cpp.
+using ValueTypeGetter = const ValueType& (*)();
+using TypeInfoGetter = const TypeInfo& (*)();
 
-template <class V>
+// Integers of any width, read and written in place by size and signedness.
 class IntegerValueType final : public ValueType {
 public:
-    FieldKind kind() const override { return sizeof(V) > 4 ? FieldKind::Int64 : FieldKind::Int; }
-    std::string name() const override {
-        return std::string(std::is_signed_v<V> ? "int" : "uint") + std::to_string(sizeof(V) * 8);
-    }
-    void Read(const Json& in, void* value, ReadContext& ctx) const override {
-        if constexpr (std::is_unsigned_v<V> && sizeof(V) == 8) {
-            uint64_t v = 0;
-            if (ReadUnsigned(in, v, ctx)) *static_cast<V*>(value) = v;
-        } else {
-            int64_t v = 0;
-            if (ReadInteger(in, static_cast<int64_t>(std::numeric_limits<V>::min()),
-                            static_cast<uint64_t>(std::numeric_limits<V>::max()), v, ctx))
-                *static_cast<V*>(value) = static_cast<V>(v);
-        }
-    }
-    void Write(const void* value, Json& out, const WriteContext&) const override { out = *static_cast<const V*>(value); }
-    void Copy(const void* from, void* to, const CloneMap&) const override {
-        *static_cast<V*>(to) = *static_cast<const V*>(from);
-    }
+    IntegerValueType(size_t size, bool isSigned) : size_(size), signed_(isSigned) {}
+    FieldKind kind() const override { return size_ > 4 ? FieldKind::Int64 : FieldKind::Int; }
+    std::string name() const override;
+    void Read(const Json& in, void* value, ReadContext& ctx) const override;
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override;
+    void Copy(const void* from, void* to, const CloneMap&) const override { std::memcpy(to, from, size_); }
+
+private:
+    size_t size_;
+    bool signed_;
 };
 
-template <class E>
+// Enums by name (authored data) or by number (save records), stored as their underlying integer.
 class EnumValueType final : public ValueType {
 public:
+    using Values = std::vector<std::pair<std::string, int64_t>>;
+    EnumValueType(std::string name, Values values, size_t size, bool isSigned)
+        : name_(std::move(name)), values_(std::move(values)), storage_(size, isSigned) {}
     FieldKind kind() const override { return FieldKind::Enum; }
-    std::string name() const override { return TypeName<E>(); }
-    const std::vector<std::pair<std::string, int64_t>>* enumValues() const override { return &Values(); }
-    void Read(const Json& in, void* value, ReadContext& ctx) const override {
-        using U = std::underlying_type_t<E>;
-        if (in.is_string()) {
-            const std::string& text = in.template get_ref<const std::string&>();
-            for (const auto& [n, v] : Values())
-                if (n == text) {
-                    *static_cast<E*>(value) = static_cast<E>(static_cast<U>(v));
-                    return;
-                }
-            std::string known;
-            for (const auto& [n, v] : Values()) known += (known.empty() ? "" : ", ") + n;
-            ctx.Error("unknown value \"" + text + "\" of " + name() + (known.empty() ? "" : " (known: " + known + ")"));
-            return;
-        }
-        int64_t v = 0;
-        if (ReadInteger(in, static_cast<int64_t>(std::numeric_limits<U>::min()),
-                        static_cast<uint64_t>(std::numeric_limits<U>::max()), v, ctx))
-            *static_cast<E*>(value) = static_cast<E>(static_cast<U>(v));
-    }
-    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
-        const auto v = static_cast<int64_t>(*static_cast<const E*>(value));
-        if (ctx.enumsAsNames)
-            for (const auto& [n, known] : Values())
-                if (known == v) {
-                    out = n;
-                    return;
-                }
-        out = v;
-    }
-    void Copy(const void* from, void* to, const CloneMap&) const override {
-        *static_cast<E*>(to) = *static_cast<const E*>(from);
+    std::string name() const override { return name_; }
+    const Values* enumValues() const override { return &values_; }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override;
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override;
+    void Copy(const void* from, void* to, const CloneMap& map) const override {
+        storage_.Copy(from, to, map);
     }
 
 private:
-    static const std::vector<std::pair<std::string, int64_t>>& Values() {
-        static const auto values = [] {
-            EnumBuilder<E> builder;
-            if constexpr (requires { ReflectEnum(builder); }) ReflectEnum(builder);
-            return builder.values();
-        }();
-        return values;
-    }
+    std::string name_;
+    Values values_;
+    IntegerValueType storage_;
 };
 
-template <class V>
+// How a list type is reached without knowing its element type. std::vector<bool> has no element
+// addresses, so its bits go through getBit/setBit instead of at.
+struct ListAccess {
+    size_t (*size)(const void* list);
+    void (*reset)(void* list, size_t size);  // clears, then holds `size` default values
+    void* (*at)(void* list, size_t index);   // null for std::vector<bool>
+    bool (*getBit)(const void* list, size_t index);
+    void (*setBit)(void* list, size_t index, bool value);
+};
+
 class ListValueType final : public ValueType {
 public:
+    ListValueType(ValueTypeGetter element, ListAccess access) : element_(element), access_(access) {}
     FieldKind kind() const override { return FieldKind::List; }
-    std::string name() const override { return "List<" + element()->name() + ">"; }
-    const ValueType* element() const override { return &ValueTypeOf<V>(); }
-    void Read(const Json& in, void* value, ReadContext& ctx) const override {
-        if (!in.is_array()) {
-            ctx.Error("expected an array, found " + TypeOfJson(in));
-            return;
-        }
-        auto& list = *static_cast<std::vector<V>*>(value);
-        // Sized first: deferred references keep the addresses of the elements.
-        list.clear();
-        list.resize(in.size());
-        for (size_t i = 0; i < in.size(); ++i) {
-            ReadContext::Scope scope(ctx, i);
-            if constexpr (std::is_same_v<V, bool>) {
-                bool b = false;
-                element()->Read(in[i], &b, ctx);
-                list[i] = b;
-            } else {
-                element()->Read(in[i], &list[i], ctx);
-            }
-        }
-    }
-    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
-        const auto& list = *static_cast<const std::vector<V>*>(value);
-        out = Json::array();
-        for (size_t i = 0; i < list.size(); ++i) {
-            Json item;
-            if constexpr (std::is_same_v<V, bool>) {
-                const bool b = list[i];
-                element()->Write(&b, item, ctx);
-            } else {
-                element()->Write(&list[i], item, ctx);
-            }
-            out.push_back(std::move(item));
-        }
-    }
-    void Copy(const void* from, void* to, const CloneMap& map) const override {
-        const auto& src = *static_cast<const std::vector<V>*>(from);
-        auto& dst = *static_cast<std::vector<V>*>(to);
-        if (&src == &dst) return;
-        dst.clear();
-        dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) {
-            if constexpr (std::is_same_v<V, bool>) dst[i] = src[i];
-            else element()->Copy(&src[i], &dst[i], map);
-        }
-    }
+    std::string name() const override;
+    const ValueType* element() const override { return &element_(); }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override;
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override;
+    void Copy(const void* from, void* to, const CloneMap& map) const override;
+
+private:
+    ValueTypeGetter element_;
+    ListAccess access_;
 };
 
-template <class K>
-bool KeyFromString(const std::string& text, K& key, ReadContext& ctx) {
-    if constexpr (std::is_same_v<K, std::string>) {
-        key = text;
-        return true;
-    } else {
-        // Integer and enum keys are written as JSON member names; read them back through their type.
-        Json asJson;
-        std::string notJson;
-        if constexpr (std::is_enum_v<K>) {
-            if (!JsonText::Parse(text, asJson, notJson) || !asJson.is_number_integer()) asJson = text;
-        } else {
-            if (!JsonText::Parse(text, asJson, notJson)) asJson = text;
-        }
-        ReadContext probe(ctx.file());
-        ValueTypeOf<K>().Read(asJson, &key, probe);
-        if (!probe.ok()) {
-            ctx.Error("bad key \"" + text + "\" for " + ValueTypeOf<K>().name());
-            return false;
-        }
-        return true;
-    }
-}
+// How a map type is reached without knowing its key and value types.
+struct MapAccess {
+    void (*clear)(void* map);
+    void* (*slot)(void* map, const void* key);  // the value under key, inserted when absent
+    // Calls visit for each entry in key order.
+    void (*forEach)(const void* map, void* context,
+                    void (*visit)(void* context, const void* key, const void* value));
+    // Calls use with a default-constructed key that lives for the call.
+    void (*withKey)(void* context, void (*use)(void* context, void* key));
+};
 
-template <class K>
-std::string KeyToString(const K& key, const WriteContext& ctx) {
-    if constexpr (std::is_same_v<K, std::string>) {
-        return key;
-    } else {
-        Json j;
-        ValueTypeOf<K>().Write(&key, j, ctx);
-        return j.is_string() ? j.template get<std::string>() : j.dump();
-    }
-}
-
-template <class K, class V, class C, class A>
 class MapValueType final : public ValueType {
-    using MapT = std::map<K, V, C, A>;
-
 public:
+    MapValueType(ValueTypeGetter key, ValueTypeGetter element, MapAccess access)
+        : key_(key), element_(element), access_(access) {}
     FieldKind kind() const override { return FieldKind::Map; }
-    std::string name() const override { return "Map<" + key()->name() + ", " + element()->name() + ">"; }
-    const ValueType* element() const override { return &ValueTypeOf<V>(); }
-    const ValueType* key() const override { return &ValueTypeOf<K>(); }
-    void Read(const Json& in, void* value, ReadContext& ctx) const override {
-        if (!in.is_object()) {
-            ctx.Error("expected an object, found " + TypeOfJson(in));
-            return;
-        }
-        auto& map = *static_cast<MapT*>(value);
-        map.clear();
-        for (auto it = in.begin(); it != in.end(); ++it) {
-            ReadContext::Scope scope(ctx, it.key());
-            K k{};
-            if (!KeyFromString(it.key(), k, ctx)) continue;
-            element()->Read(it.value(), &map[k], ctx);  // map nodes stay put for deferred references
-        }
-    }
-    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
-        out = Json::object();
-        for (const auto& [k, v] : *static_cast<const MapT*>(value)) {
-            Json item;
-            element()->Write(&v, item, ctx);
-            out[KeyToString(k, ctx)] = std::move(item);
-        }
-    }
-    void Copy(const void* from, void* to, const CloneMap& map) const override {
-        const auto& src = *static_cast<const MapT*>(from);
-        auto& dst = *static_cast<MapT*>(to);
-        if (&src == &dst) return;
-        dst.clear();
-        for (const auto& [k, v] : src) element()->Copy(&v, &dst[k], map);
-    }
+    std::string name() const override;
+    const ValueType* element() const override { return &element_(); }
+    const ValueType* key() const override { return &key_(); }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override;
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override;
+    void Copy(const void* from, void* to, const CloneMap& map) const override;
+
+private:
+    ValueTypeGetter key_;
+    ValueTypeGetter element_;
+    MapAccess access_;
 };
 
-template <class R>
+// A nested record: its fields are read, written and copied by its type's table.
 class RecordValueType final : public ValueType {
 public:
+    RecordValueType(std::string name, TypeInfoGetter type) : name_(std::move(name)), type_(type) {}
     FieldKind kind() const override { return FieldKind::Record; }
-    std::string name() const override { return TypeName<R>(); }
-    const TypeInfo* record() const override { return &TypeOf<R>(); }
-    void Read(const Json& in, void* value, ReadContext& ctx) const override {
-        if (!in.is_object()) {
-            ctx.Error("expected an object, found " + TypeOfJson(in));
-            return;
-        }
-        TypeOf<R>().ReadFields(in, value, ctx);
-    }
-    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
-        TypeOf<R>().WriteFields(value, out, ctx);
-    }
-    void Copy(const void* from, void* to, const CloneMap& map) const override {
-        if (from != to) TypeOf<R>().CopyFields(from, to, map);
-    }
+    std::string name() const override { return name_; }
+    const TypeInfo* record() const override { return &type_(); }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override;
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override;
+    void Copy(const void* from, void* to, const CloneMap& map) const override;
+
+private:
+    std::string name_;
+    TypeInfoGetter type_;
 };
 
 // References. Objects and components are named by path and resolved once the hierarchy exists; data
@@ -709,81 +622,117 @@ void DeferPathReference(const std::string& path, ReadContext& ctx, PathTarget ta
                         const std::string& typeName);
 void WriteObjectPath(const SceneObject& object, const WriteContext& ctx, Json& out);
 
-template <class T>
+// How a Ref<T> is reached without knowing T.
+struct RefAccess {
+    Object* (*get)(const void* ref);           // null when unset or destroyed
+    void (*reset)(void* ref, Object* target);  // null, or a target that is not a T, clears it
+    bool (*accepts)(Object* target);           // target is a T
+};
+
 class RefValueType final : public ValueType {
-    static constexpr bool kIsObject = std::is_same_v<T, SceneObject>;
-    static constexpr bool kIsTemplate = std::is_same_v<T, ObjectTemplate>;
-    // Ref<ObjectTemplate> fields need engine/data/object_template.h included where they are reflected.
-    static constexpr bool kIsAsset = std::disjunction_v<std::is_same<T, ObjectTemplate>, std::is_base_of<Asset, T>>;
-
 public:
-    FieldKind kind() const override {
-        if constexpr (kIsObject) return FieldKind::ObjectRef;
-        else if constexpr (kIsTemplate) return FieldKind::TemplateRef;
-        else if constexpr (kIsAsset) return FieldKind::AssetRef;
-        else return FieldKind::ComponentRef;
-    }
-    std::string name() const override { return "Ref<" + TypeName<T>() + ">"; }
-    const TypeInfo* record() const override { return TypeRegistry::FindFor(std::type_index(typeid(T))); }
+    RefValueType(FieldKind kind, PathTarget target, std::string targetName, std::type_index targetType,
+                 RefAccess access)
+        : kind_(kind),
+          target_(target),
+          targetName_(std::move(targetName)),
+          targetType_(targetType),
+          access_(access) {}
+    FieldKind kind() const override { return kind_; }
+    std::string name() const override { return "Ref<" + targetName_ + ">"; }
+    const TypeInfo* record() const override { return TypeRegistry::FindFor(targetType_); }
+    void Read(const Json& in, void* value, ReadContext& ctx) const override;
+    void Write(const void* value, Json& out, const WriteContext& ctx) const override;
+    void Copy(const void* from, void* to, const CloneMap& map) const override;
 
-    void Read(const Json& in, void* value, ReadContext& ctx) const override {
-        auto& ref = *static_cast<Ref<T>*>(value);
-        if (in.is_null()) {
-            ref.Reset();
-            return;
-        }
-        if (!in.is_string()) {
-            ctx.Error("expected " + std::string(kIsAsset ? "an asset name" : "a path") + " or null, found " +
-                      TypeOfJson(in));
-            return;
-        }
-        const std::string& text = in.template get_ref<const std::string&>();
-        if constexpr (kIsAsset) {
-            Asset* asset = LoadReferencedAsset(text, kIsTemplate, ctx);
-            if (!asset) return;  // reported
-            T* typed = dynamic_cast<T*>(asset);
-            if (!typed) {
-                ctx.Error("asset \"" + text + "\" is not a " + TypeName<T>());
-                return;
-            }
-            ref.Reset(typed);
+private:
+    bool byName() const { return kind_ == FieldKind::AssetRef || kind_ == FieldKind::TemplateRef; }
+    FieldKind kind_;
+    PathTarget target_;
+    std::string targetName_;
+    std::type_index targetType_;
+    RefAccess access_;
+};
+
+template <class E>
+EnumValueType::Values EnumValuesOf() {
+    EnumBuilder<E> builder;
+    if constexpr (requires { ReflectEnum(builder); }) ReflectEnum(builder);
+    return builder.values();
+}
+
+template <class E>
+struct ListAccessOf {
+    using List = std::vector<E>;
+    static ListAccess Get() {
+        ListAccess access{
+            [](const void* l) { return static_cast<const List*>(l)->size(); },
+            [](void* l, size_t n) {
+                auto& list = *static_cast<List*>(l);
+                list.clear();
+                list.resize(n);
+            },
+            nullptr,
+            nullptr,
+            nullptr,
+        };
+        if constexpr (std::is_same_v<E, bool>) {
+            access.getBit = [](const void* l, size_t i) -> bool { return (*static_cast<const List*>(l))[i]; };
+            access.setBit = [](void* l, size_t i, bool b) { (*static_cast<List*>(l))[i] = b; };
         } else {
-            Ref<T>* target = &ref;
-            constexpr PathTarget what = kIsObject                       ? PathTarget::Object
-                                        : std::is_same_v<T, Transform> ? PathTarget::Transform
-                                                                       : PathTarget::Component;
-            DeferPathReference(
-                text, ctx, what, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; },
-                [target](Object* o) { target->Reset(dynamic_cast<T*>(o)); }, TypeName<T>());
+            access.at = [](void* l, size_t i) -> void* { return &(*static_cast<List*>(l))[i]; };
         }
-    }
-    void Write(const void* value, Json& out, const WriteContext& ctx) const override {
-        T* target = static_cast<const Ref<T>*>(value)->Get();
-        out = nullptr;
-        if (!target) return;
-        if constexpr (kIsAsset) {
-            out = static_cast<const Object*>(target)->GetName();
-        } else if constexpr (kIsObject) {
-            WriteObjectPath(*target, ctx, out);
-        } else {
-            if (const SceneObject* owner = static_cast<const Component*>(target)->sceneObject())
-                WriteObjectPath(*owner, ctx, out);
-        }
-    }
-    void Copy(const void* from, void* to, const CloneMap& map) const override {
-        const auto& src = *static_cast<const Ref<T>*>(from);
-        auto& dst = *static_cast<Ref<T>*>(to);
-        T* original = src.Get();
-        if constexpr (!kIsAsset) {
-            if (original)
-                if (Object* clone = map.Find(original)) {
-                    dst.Reset(dynamic_cast<T*>(clone));
-                    return;
-                }
-        }
-        dst.Reset(original);
+        return access;
     }
 };
+
+template <class M>
+struct MapAccessOf {
+    using K = typename M::key_type;
+    static MapAccess Get() {
+        return {
+            [](void* m) { static_cast<M*>(m)->clear(); },
+            [](void* m, const void* k) -> void* { return &(*static_cast<M*>(m))[*static_cast<const K*>(k)]; },
+            [](const void* m, void* context, void (*visit)(void*, const void*, const void*)) {
+                for (const auto& [k, v] : *static_cast<const M*>(m))
+                    visit(context, &k, &v);
+            },
+            [](void* context, void (*use)(void*, void*)) {
+                K k{};
+                use(context, &k);
+            },
+        };
+    }
+};
+
+template <class T>
+struct RefAccessOf {
+    static RefAccess Get() {
+        return {
+            [](const void* r) -> Object* { return static_cast<const Ref<T>*>(r)->Get(); },
+            [](void* r, Object* o) { static_cast<Ref<T>*>(r)->Reset(dynamic_cast<T*>(o)); },
+            [](Object* o) { return dynamic_cast<T*>(o) != nullptr; },
+        };
+    }
+};
+
+template <class T>
+const ValueType& RefValueTypeOf() {
+    constexpr bool isObject = std::is_same_v<T, SceneObject>;
+    constexpr bool isTemplate = std::is_same_v<T, ObjectTemplate>;
+    // Ref<ObjectTemplate> fields need engine/data/object_template.h included where they are reflected.
+    constexpr bool isAsset = std::disjunction_v<std::is_same<T, ObjectTemplate>, std::is_base_of<Asset, T>>;
+    constexpr FieldKind kind = isObject     ? FieldKind::ObjectRef
+                               : isTemplate ? FieldKind::TemplateRef
+                               : isAsset    ? FieldKind::AssetRef
+                                            : FieldKind::ComponentRef;
+    constexpr PathTarget target = isObject                       ? PathTarget::Object
+                                  : std::is_same_v<T, Transform> ? PathTarget::Transform
+                                                                 : PathTarget::Component;
+    static const RefValueType type(kind, target, TypeName<T>(), std::type_index(typeid(T)),
+                                   RefAccessOf<T>::Get());
+    return type;
+}
 
 template <class V, class = void>
 struct ValueTraits {
@@ -791,14 +740,15 @@ struct ValueTraits {
         if constexpr (std::is_same_v<V, bool>) {
             return BoolValueType();
         } else if constexpr (std::is_integral_v<V>) {
-            static const IntegerValueType<V> type;
+            static const IntegerValueType type(sizeof(V), std::is_signed_v<V>);
             return type;
         } else if constexpr (std::is_same_v<V, float>) {
             return FloatValueType();
         } else if constexpr (std::is_same_v<V, double>) {
             return DoubleValueType();
         } else if constexpr (std::is_enum_v<V>) {
-            static const EnumValueType<V> type;
+            using U = std::underlying_type_t<V>;
+            static const EnumValueType type(TypeName<V>(), EnumValuesOf<V>(), sizeof(U), std::is_signed_v<U>);
             return type;
         } else if constexpr (std::is_same_v<V, std::string>) {
             return StringValueType();
@@ -813,7 +763,7 @@ struct ValueTraits {
         } else if constexpr (std::is_same_v<V, Rect>) {
             return RectValueType();
         } else if constexpr (HasReflect<V> && !std::is_base_of_v<Object, V>) {
-            static const RecordValueType<V> type;
+            static const RecordValueType type(TypeName<V>(), &TypeOf<V>);
             return type;
         } else {
             static_assert(sizeof(V) == 0, "this field type cannot be reflected (see engine/data/reflection.h)");
@@ -825,7 +775,7 @@ template <class E, class A>
 struct ValueTraits<std::vector<E, A>> {
     static_assert(std::is_same_v<A, std::allocator<E>>);
     static const ValueType& Get() {
-        static const ListValueType<E> type;
+        static const ListValueType type(&ValueTypeOf<E>, ListAccessOf<E>::Get());
         return type;
     }
 };
@@ -833,45 +783,32 @@ struct ValueTraits<std::vector<E, A>> {
 template <class K, class V, class C, class A>
 struct ValueTraits<std::map<K, V, C, A>> {
     static const ValueType& Get() {
-        static const MapValueType<K, V, C, A> type;
+        static const MapValueType type(&ValueTypeOf<K>, &ValueTypeOf<V>, MapAccessOf<std::map<K, V, C, A>>::Get());
         return type;
     }
 };
 
 template <class T>
 struct ValueTraits<Ref<T>> {
-    static const ValueType& Get() {
-        static const RefValueType<T> type;
-        return type;
-    }
+    static const ValueType& Get() { return RefValueTypeOf<T>(); }
 };
+
+// Reads one value per parameter from `args` (a JSON array) into `targets`; false with `error` set.
+bool ReadArguments(const std::vector<const ValueType*>& params, const Json& args, void* const* targets,
+                   std::string& error);
+void WriteResult(const ValueType& type, const void* value, Json& out);
 
 template <class R, class... A, size_t... I>
 bool InvokeWith(const std::function<R(Param<A>&...)>& call, const std::vector<const ValueType*>& params,
                 const Json& args, Json* result, std::string& error, std::index_sequence<I...>) {
-    constexpr size_t n = sizeof...(A);
-    if (n > 0 && (!args.is_array() || args.size() != n)) {
-        error = "expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
-        return false;
-    }
     std::tuple<Param<A>...> values{};
-    ReadContext ctx;
-    auto readOne = [&](size_t index, void* target) {
-        ReadContext::Scope scope(ctx, index);
-        params[index]->Read(args[index], target, ctx);
-    };
-    (readOne(I, &std::get<I>(values)), ...);
-    (void)readOne;
-    if (ctx.HasDeferred()) ctx.Error("object references cannot be passed as arguments");
-    if (!ctx.ok()) {
-        error = ctx.errors().front();
-        return false;
-    }
+    const std::array<void*, sizeof...(A) + 1> targets = {static_cast<void*>(&std::get<I>(values))..., nullptr};
+    if (!ReadArguments(params, args, targets.data(), error)) return false;
     if constexpr (std::is_void_v<R>) {
         call(std::get<I>(values)...);
     } else {
         auto r = call(std::get<I>(values)...);
-        if (result) ValueTypeOf<std::remove_cvref_t<R>>().Write(&r, *result, WriteContext{});
+        if (result) WriteResult(ValueTypeOf<std::remove_cvref_t<R>>(), &r, *result);
     }
     return true;
 }
@@ -901,28 +838,6 @@ struct TypeInfoSetup {
 template <class V>
 const ValueType& ValueTypeOf() {
     return internal::ValueTraits<V>::Get();
-}
-
-// --- convenience ---------------------------------------------------------------------------------
-
-// A record (or any reflected object) as JSON, members in declaration order.
-template <class T>
-Json ToJson(const T& value, const WriteContext& ctx = {}) {
-    Json out = Json::object();
-    TypeOf<T>().WriteFields(&value, out, ctx);
-    return out;
-}
-
-// Overwrites the fields present in `in`; the others keep their values. Unknown members are skipped,
-// as save records are read. Returns false (with errors in ctx) when a member has the wrong form.
-template <class T>
-bool OverwriteFromJson(const Json& in, T& value, ReadContext& ctx) {
-    if (!in.is_object()) {
-        ctx.Error("expected an object, found " + internal::TypeOfJson(in));
-        return false;
-    }
-    TypeOf<T>().ReadFields(in, &value, ctx);
-    return ctx.ok();
 }
 
 namespace internal {

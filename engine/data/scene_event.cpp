@@ -1,6 +1,7 @@
 #include "engine/data/scene_event.h"
 
 #include "engine/core/log.h"
+#include "engine/data/reflection_json.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -23,9 +24,18 @@ bool IsObjectMethod(std::string_view name) {
     return name == "SetActive";
 }
 
+const Json& ArgsOf(const SceneEvent::PersistentListener& l) {
+    static const Json none = Json::array();
+    return l.args ? *l.args : none;
+}
+
 }  // namespace
 
-bool SceneEvent::AddPersistentListener(Component& target, std::string_view method, Json args) {
+bool SceneEvent::AddPersistentListener(Component& target, std::string_view method) {
+    return AddPersistentListener(target, method, Json::array());
+}
+
+bool SceneEvent::AddPersistentListener(Component& target, std::string_view method, const Json& args) {
     const TypeInfo* type = TypeRegistry::FindFor(target);
     const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
     std::string error;
@@ -34,7 +44,7 @@ bool SceneEvent::AddPersistentListener(Component& target, std::string_view metho
     l.component = &target;
     l.method = info;
     l.methodName = std::string(method);
-    l.args = std::move(args);
+    l.args = std::make_shared<const Json>(args);
     persistent_.push_back(std::move(l));
     return true;
 }
@@ -45,14 +55,15 @@ void SceneEvent::Invoke() {
     for (size_t i = 0; i < count && i < persistent_.size(); ++i) {
         const PersistentListener l = persistent_[i];
         if (l.object) {
-            if (!l.args.empty() && l.args[0].is_boolean()) l.object->SetActive(l.args[0].get<bool>());
+            const Json& args = ArgsOf(l);
+            if (!args.empty() && args[0].is_boolean()) l.object->SetActive(args[0].get<bool>());
             continue;
         }
         Component* c = l.component.Get();
         if (!c || !l.method) continue;
         const TypeInfo* type = TypeRegistry::FindFor(*c);
         std::string error;
-        if (!type || !l.method->invoke(type->Cast(*c), l.args, nullptr, error))
+        if (!type || !l.method->invoke(type->Cast(*c), ArgsOf(l), nullptr, error))
             Log::Error("Scene event listener " + l.methodName + " failed: " + error, c);
     }
     runtime_.Invoke();
@@ -115,7 +126,7 @@ public:
             if (l.component)
                 if (const TypeInfo* t = TypeRegistry::FindFor(*l.component)) entry["component"] = t->name();
             entry["method"] = l.methodName;
-            if (!l.args.empty()) entry["args"] = l.args;
+            if (!ArgsOf(l).empty()) entry["args"] = *l.args;
             out.push_back(std::move(entry));
         }
     }
@@ -144,7 +155,7 @@ private:
         }
         SceneEvent::PersistentListener l;
         l.methodName = method;
-        l.args = args;
+        l.args = std::make_shared<const Json>(args);
         std::string error;
         if (componentType.empty() && IsObjectMethod(method)) {
             if (!args.is_array() || args.size() != 1 || !args[0].is_boolean()) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -21,7 +23,7 @@ public:
         Ref<Component> component;  // otherwise the component whose method is called
         const MethodInfo* method = nullptr;
         std::string methodName;
-        Json args = Json::array();
+        std::shared_ptr<const Json> args;  // a JSON array; null when there are none
     };
 
     void AddListener(Delegate<> listener) { runtime_.Add(std::move(listener)); }
@@ -30,7 +32,8 @@ public:
 
     // Wires a reflected method of a component from code; false when its type has no such method or
     // the arguments do not fit it.
-    bool AddPersistentListener(Component& target, std::string_view method, Json args = Json::array());
+    bool AddPersistentListener(Component& target, std::string_view method);
+    bool AddPersistentListener(Component& target, std::string_view method, const Json& args);
     size_t GetPersistentEventCount() const { return persistent_.size(); }
     const std::vector<PersistentListener>& persistentListeners() const { return persistent_; }
     size_t RuntimeListenerCount() const { return runtime_.Count(); }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "engine/data/internal/hierarchy.h"
+#include "engine/data/reflection_json.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@ void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-        .Attr("range", Json::array({0, 1}))
+        .Attr("range", {0, 1})
         .Field("physicalUnit", &CanvasScaler::physicalUnit)
         .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
         .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)

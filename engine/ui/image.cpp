@@ -37,7 +37,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
         .Field("type", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
-        .Attr("range", Json::array({0, 1}))
+        .Attr("range", {0, 1})
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("preserveAspect", &Image::preserveAspect);

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
+#include "engine/data/reflection_json.h"
 #include "toolkit/menu_manager/masks_utility.h"
 #include "toolkit/menu_manager/menu_tags.h"
 #include "toolkit/menu_manager/transitions/transition.h"

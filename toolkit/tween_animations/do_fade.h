@@ -26,9 +26,9 @@ public:
     static void Reflect(engine::TypeBuilder<DOFade>& t) {
         t.Base<TweenAnimation>()
             .Field("startAlpha", &DOFade::startAlpha)
-            .Attr("range", engine::Json::array({0, 1}))
+            .Attr("range", {0, 1})
             .Field("endAlpha", &DOFade::endAlpha)
-            .Attr("range", engine::Json::array({0, 1}))
+            .Attr("range", {0, 1})
             .Method("UpdateGroupState", &DOFade::UpdateGroupState);
     }
 

@@ -19,9 +19,9 @@ public:
     static void Reflect(engine::TypeBuilder<DOFillAmount>& t) {
         t.Base<TweenAnimation>()
             .Field("startFillAmount", &DOFillAmount::startFillAmount)
-            .Attr("range", engine::Json::array({0, 1}))
+            .Attr("range", {0, 1})
             .Field("endFillAmount", &DOFillAmount::endFillAmount)
-            .Attr("range", engine::Json::array({0, 1}));
+            .Attr("range", {0, 1});
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/json_text.h"
 #include "engine/data/object_template.h"
+#include "engine/data/reflection_json.h"
 
 namespace engine::internal {
 namespace {

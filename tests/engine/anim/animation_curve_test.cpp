@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_curve.h"
+#include "engine/data/reflection_json.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,7 @@
 #include "data_types.h"
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
+#include "engine/data/reflection_json.h"
 #include "engine/data/resources.h"
 #include "support/deep_json.h"
 #include "support/temp_dir.h"

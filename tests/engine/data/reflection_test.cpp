@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/data/reflection.h"
+#include "engine/data/reflection_json.h"
 #include "engine/scene/world.h"
 
 namespace reflection_test {
@@ -46,7 +48,7 @@ struct Record {
             .Field("big", &Record::big)
             .Field("small", &Record::small)
             .Field("ratio", &Record::ratio)
-            .Attr("range", engine::Json::array({0, 1}))
+            .Attr("range", {0, 1})
             .Field("precise", &Record::precise)
             .Field("text", &Record::text)
             .Field("mode", &Record::mode)
@@ -61,6 +63,38 @@ struct Record {
             .Field("weights", &Record::weights)
             .Field("byMode", &Record::byMode)
             .Field("inner", &Record::inner);
+    }
+};
+
+// One field of each integer width, and enums stored in narrow types.
+enum class Small : uint8_t { Low = 0, High = 255 };
+inline void ReflectEnum(engine::EnumBuilder<Small>& e) {
+    e.Value("Low", Small::Low).Value("High", Small::High);
+}
+enum class Signed : int8_t { Negative = -128, Zero = 0 };
+
+struct Widths {
+    int8_t i8 = 0;
+    uint8_t u8 = 0;
+    int16_t i16 = 0;
+    uint16_t u16 = 0;
+    int32_t i32 = 0;
+    uint32_t u32 = 0;
+    int64_t i64 = 0;
+    uint64_t u64 = 0;
+    Small small = Small::Low;
+    Signed signedMode = Signed::Zero;
+    static void Reflect(engine::TypeBuilder<Widths>& t) {
+        t.Field("i8", &Widths::i8)
+            .Field("u8", &Widths::u8)
+            .Field("i16", &Widths::i16)
+            .Field("u16", &Widths::u16)
+            .Field("i32", &Widths::i32)
+            .Field("u32", &Widths::u32)
+            .Field("i64", &Widths::i64)
+            .Field("u64", &Widths::u64)
+            .Field("small", &Widths::small)
+            .Field("signedMode", &Widths::signedMode);
     }
 };
 
@@ -115,6 +149,90 @@ TEST(Reflection, ReadsEveryKindAndWritesItBack) {
     EXPECT_EQ(out["ratio"].dump(), "0.25");
     EXPECT_EQ(out.begin().key(), "flag");  // declaration order
     EXPECT_EQ(out["mode"], 1);             // save records keep enum numbers
+}
+
+TEST(Reflection, IntegersAndEnumsKeepToTheRangeOfTheirType) {
+    struct Case {
+        const char* field;
+        const char* value;  // JSON
+        bool ok;            // read and written back unchanged; otherwise refused and the field kept
+    };
+    const Case cases[] = {
+        {"i8", "-128", true},
+        {"i8", "127", true},
+        {"i8", "128", false},
+        {"i8", "-129", false},
+        {"u8", "255", true},
+        {"u8", "256", false},
+        {"u8", "-1", false},
+        {"i16", "-32768", true},
+        {"i16", "32768", false},
+        {"u16", "65535", true},
+        {"u16", "65536", false},
+        {"i32", "-2147483648", true},
+        {"i32", "2147483648", false},
+        {"u32", "4294967295", true},
+        {"u32", "4294967296", false},
+        {"i64", "-9223372036854775808", true},
+        {"i64", "9223372036854775807", true},
+        {"i64", "9223372036854775808", false},
+        {"u64", "18446744073709551615", true},
+        {"u64", "-1", false},
+        {"i32", "5.5", false},
+        {"i32", "\"5\"", false},
+        {"small", "255", true},
+        {"small", "256", false},
+        {"signedMode", "-128", true},
+        {"signedMode", "-129", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        reflection_test::Widths w;
+        const Json before = engine::ToJson(w);
+        Json in = Json::object();
+        in[c.field] = Json::parse(c.value);
+        engine::ReadContext ctx;
+        EXPECT_EQ(engine::OverwriteFromJson(in, w, ctx), c.ok) << ::testing::PrintToString(ctx.errors());
+        const Json after = engine::ToJson(w);
+        EXPECT_EQ(after[c.field], c.ok ? in[c.field] : before[c.field]);
+    }
+
+    reflection_test::Widths named;
+    engine::ReadContext ctx;
+    ASSERT_TRUE(engine::OverwriteFromJson(Json::parse(R"({"small": "High"})"), named, ctx));
+    EXPECT_EQ(named.small, reflection_test::Small::High);
+    engine::WriteContext asNames;
+    asNames.enumsAsNames = true;
+    EXPECT_EQ(engine::ToJson(named, asNames)["small"], "High");
+    EXPECT_EQ(engine::ToJson(named, asNames)["signedMode"], 0) << "a type without names writes numbers";
+}
+
+TEST(Reflection, CopyingARecordCopiesListsMapsAndNestedRecords) {
+    Record original;
+    engine::ReadContext ctx;
+    ASSERT_TRUE(engine::OverwriteFromJson(
+        Json::parse(R"({"flags": [false, true], "numbers": [4, 5], "inners": [{"count": 9}],
+                        "weights": {"w": 1.5}, "byMode": {"Ignore": 2}, "inner": {"label": "c"}})"),
+        original, ctx));
+    Record copy;
+    copy.numbers = {1, 2, 3, 4};
+    copy.weights["stale"] = 1;
+    engine::TypeOf<Record>().CopyFields(&original, &copy, engine::CloneMap{});
+    EXPECT_EQ(engine::ToJson(copy), engine::ToJson(original));
+    EXPECT_EQ(copy.weights.count("stale"), 0u) << "a copied map replaces the old entries";
+}
+
+TEST(Reflection, AttributesAreKeptAsJsonOnTheFieldDeclaredLast) {
+    const engine::FieldInfo* ratio = engine::TypeOf<Record>().FindField("ratio");
+    ASSERT_NE(ratio, nullptr);
+    ASSERT_NE(ratio->attributes, nullptr);
+    EXPECT_EQ(ratio->attributes->dump(), R"({"range":[0,1]})");
+    EXPECT_EQ(engine::TypeOf<Record>().FindField("number")->attributes, nullptr);
+
+    std::shared_ptr<const Json> attributes;
+    engine::internal::SetAttribute(attributes, "assetFile", "sprite");
+    engine::internal::SetAttribute(attributes, "scale", {0.5, 2});
+    EXPECT_EQ(attributes->dump(), R"({"assetFile":"sprite","scale":[0.5,2]})");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
+#include "engine/data/reflection_json.h"
 #include "engine/data/scene_loader.h"
 #include "engine/scene/world.h"
 #include "support/temp_dir.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/reflection.h"
+#include "engine/data/reflection_json.h"
 #include "engine/data/scene_loader.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"

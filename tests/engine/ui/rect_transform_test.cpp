@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/reflection_json.h"
 #include "engine/ui/canvas_scaler.h"
 #include "tests/engine/ui/ui_fixture.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/data/reflection_json.h"
 #include "engine/data/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/data/assets.h"
+#include "engine/data/reflection_json.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"

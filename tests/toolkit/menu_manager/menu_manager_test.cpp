@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
+#include "engine/data/reflection_json.h"
 #include "engine/platform/data_folder.h"
 #include "menu_fixture.h"
 #include "toolkit/menu_manager/masks_utility.h"

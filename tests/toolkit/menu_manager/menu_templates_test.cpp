@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
+#include "engine/data/reflection_json.h"
 #include "menu_fixture.h"
 
 namespace MenuTests {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/object_template.h"
+#include "engine/data/reflection_json.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_touch_source.h"
 #include "engine/platform/screen.h"

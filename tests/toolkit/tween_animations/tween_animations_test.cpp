@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/reflection.h"
+#include "engine/data/reflection_json.h"
 #include "engine/data/scene_loader.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"

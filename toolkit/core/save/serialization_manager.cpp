@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/data/json_text.h"
+#include "engine/data/reflection_json.h"
 
 namespace DrovaneTools::Core::Save {
 namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/reflection.h"
+#include "engine/data/reflection_json.h"
 
 namespace DrovaneTools::Core::Save {
 

@@ -9,7 +9,7 @@ using engine::RectTransform;
 
 void Default::Reflect(engine::TypeBuilder<Default>& t) {
     t.Field("stickFactorRadius", &Default::stickFactorRadius)
-        .Attr("range", engine::Json::array({0, 1}))
+        .Attr("range", {0, 1})
         .Field("mainGroup", &Default::mainGroup)
         .Field("rootRect", &Default::rootRect)
         .Field("centerRect", &Default::centerRect)

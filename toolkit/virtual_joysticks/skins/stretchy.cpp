@@ -9,7 +9,7 @@ using engine::RectTransform;
 
 void Stretchy::Reflect(engine::TypeBuilder<Stretchy>& t) {
     t.Field("stickFactorRadius", &Stretchy::stickFactorRadius)
-        .Attr("range", engine::Json::array({0, 1}))
+        .Attr("range", {0, 1})
         .Field("mainGroup", &Stretchy::mainGroup)
         .Field("rootRect", &Stretchy::rootRect)
         .Field("centerRect", &Stretchy::centerRect)

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/json_text.h"
+#include "engine/data/reflection_json.h"
 #include "toolkit/core/guid.h"
 
 namespace DrovaneTools::Core::DesignPatterns::Datastores {

@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/data/asset.h"
 #include "engine/data/reflection.h"
+#include "engine/data/reflection_json.h"
 #include "toolkit/core/design_patterns/datastores/store_save.h"
 
 namespace DrovaneTools::Core::DesignPatterns::Datastores {
