@@ -85,22 +85,22 @@ std::shared_ptr<Mesh> Guitar() {
         .Sphere({0, 0.56f, 0}, {0.38f, 0.36f, 0.15f}, body)
         .Cylinder({0, 0.4f, 0.07f}, 0.08f, 0.03f, hole, kFacing)
         .Box({0, 0.16f, 0.08f}, {0.2f, 0.04f, 0.03f}, trim)
-        .Box({0, 0.9f, 0.02f}, {0.08f, 0.56f, 0.06f}, neck)
-        .Box({0, 1.2f, 0.02f}, {0.14f, 0.12f, 0.07f}, trim)
+        .Box({0, 0.84f, 0.02f}, {0.08f, 0.56f, 0.06f}, neck)
+        .Box({0, 1.12f, 0.02f}, {0.14f, 0.12f, 0.07f}, trim)
         .Build();
 }
 
 std::shared_ptr<Mesh> Bicycle() {
     const Color frame = Hex(0x2F9BD9), tyre = Hex(0x3B3F4A), seat = Hex(0x5A3A2A), chrome = Hex(0xD8DDE3);
     Kit k;
-    for (float x : {-0.32f, 0.32f})
-        k.Cylinder({x, 0.24f, 0}, 0.24f, 0.07f, tyre, kFacing).Cylinder({x, 0.24f, 0}, 0.06f, 0.09f, chrome, kFacing);
-    k.Box({0, 0.42f, 0}, {0.56f, 0.06f, 0.06f}, frame)
-        .Box({-0.14f, 0.34f, 0}, {0.06f, 0.32f, 0.06f}, frame, Quaternion::Euler(0, 0, -25))
-        .Box({0.28f, 0.4f, 0}, {0.06f, 0.36f, 0.06f}, frame, Quaternion::Euler(0, 0, 15))
-        .Box({-0.1f, 0.6f, 0}, {0.22f, 0.06f, 0.12f}, seat)
-        .Box({0.34f, 0.62f, 0}, {0.05f, 0.05f, 0.36f}, chrome)
-        .Box({-0.1f, 0.52f, 0}, {0.04f, 0.14f, 0.04f}, chrome);
+    for (float x : {-0.27f, 0.27f})
+        k.Cylinder({x, 0.19f, 0}, 0.19f, 0.07f, tyre, kFacing).Cylinder({x, 0.19f, 0}, 0.05f, 0.09f, chrome, kFacing);
+    k.Box({0, 0.36f, 0}, {0.48f, 0.06f, 0.06f}, frame)
+        .Box({-0.12f, 0.28f, 0}, {0.06f, 0.28f, 0.06f}, frame, Quaternion::Euler(0, 0, -25))
+        .Box({0.24f, 0.33f, 0}, {0.06f, 0.3f, 0.06f}, frame, Quaternion::Euler(0, 0, 15))
+        .Box({-0.09f, 0.5f, 0}, {0.2f, 0.06f, 0.12f}, seat)
+        .Box({0.29f, 0.52f, 0}, {0.05f, 0.05f, 0.34f}, chrome)
+        .Box({-0.09f, 0.43f, 0}, {0.04f, 0.12f, 0.04f}, chrome);
     return k.Build();
 }
 
