@@ -58,6 +58,10 @@ public:
     // Prices the storage, draws its value and fills it; storageData (scripted content) may be null.
     void Init(GameParameters* gameParameters, bool isLucky, const UAStorageData* storageData);
 
+    // Which entry a weighted draw picks, given the running sums of the weights: the first whose sum
+    // is strictly greater than the draw, or the last one (a draw of the whole total); -1 for none.
+    static int SpawnDataIndexFor(const std::vector<float>& spawnProbabilities, float draw);
+
     bool Purchased() const { return purchased_; }
     bool SoldOut() const { return soldItemCount_ == static_cast<int>(items.size()); }
     bool isLucky() const { return isLucky_; }
