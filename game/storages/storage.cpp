@@ -1,0 +1,257 @@
+#include "game/storages/storage.h"
+
+#include <climits>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/data/object_template.h"
+#include "engine/platform/haptics.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tween_ui.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_parameters.h"
+#include "game/trade/storage_item.h"
+
+namespace StorageYard {
+namespace {
+
+// Truncation toward zero; values beyond the int range saturate instead of being undefined.
+int TruncateToInt(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// The sell-out's listeners belong to one run of the game.
+const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] { Storage::OnAllItemsSold.Clear(); }), true);
+
+}  // namespace
+
+void Storage::OnCreate() {
+    (void)kResetHookAdded;
+    if (pickUpFTUEDisplay) pickUpFTUEDisplay->SetToStartValue();
+    if (!itemPickUpFTUEComplete.Value()) {
+        itemPickUpFTUEComplete.OnValueUpdated.Add({this, &Storage::ItemPickUpFTUEComplete_OnValueUpdated});
+        StorageItem::OnItemPickedUp.Add({this, &Storage::StorageItem_OnItemPickedUp});
+        subscribed_ = true;
+    }
+    if (unlockArea) unlockArea->onUnlock.AddListener({this, &Storage::Open});
+    // Own copies, so that opening one storage recolours no other.
+    if (floor) floorMaterial_ = floor->CopyMaterial(0);
+    if (walls) {
+        wallsExteriorMaterial_ = walls->CopyMaterial(0);
+        wallsInteriorMaterial_ = walls->CopyMaterial(1);
+    }
+    if (roof) roofMaterial_ = roof->CopyMaterial(0);
+    if (roofMaterial_) {
+        roofColor_ = roofMaterial_->color();
+        if (displayRoof) {
+            engine::Color opaque = roofColor_;
+            opaque.a = 1.0f;
+            roofMaterial_->SetMainColor(opaque);
+        }
+    }
+}
+
+void Storage::OnDestroy() {
+    if (!subscribed_) return;
+    itemPickUpFTUEComplete.OnValueUpdated.Remove({this, &Storage::ItemPickUpFTUEComplete_OnValueUpdated});
+    StorageItem::OnItemPickedUp.Remove({this, &Storage::StorageItem_OnItemPickedUp});
+    subscribed_ = false;
+}
+
+void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* storageData) {
+    gameParameters_ = parameters;
+    isLucky_ = lucky;
+    if (storageData) isLucky_ = storageData->isLucky;
+    engine::Log::Message(lucky ? "Lucky storage!!!" : "Common storage...", this);
+    if (!parameters) {
+        engine::Log::Error("Storage.Init: no game parameters", this);
+        return;
+    }
+    ParseItemsSpawnData();
+
+    int price = INT_MAX;
+    if (engine::Prefs::HasKey(parameters->lastStorageUnlockPrice.key)) {
+        const float last = static_cast<float>(parameters->lastStorageUnlockPrice.Value());
+        price = TruncateToInt(parameters->unlockValueMultiplier * last);
+        if (price == 0) price = TruncateToInt(parameters->minValue);
+    }
+    const float held = money ? money->Value() : 0.0f;
+    if (held < static_cast<float>(price)) price = TruncateToInt(held);
+    unlockPrice_ = price;
+    engine::Log::Message("Storage unlock price is: " + std::to_string(price), this);
+    if (unlockArea) unlockArea->Init(price);
+
+    const int scriptedCount = storageData ? static_cast<int>(storageData->items.size()) : -1;
+    const ItemsSpawnData* spawnData = GetItemSpawnData(scriptedCount);
+
+    // The value follows the flag given here, not a scripted one.
+    const float fprice = static_cast<float>(price);
+    int value = lucky ? TruncateToInt(parameters->luckyStorageValueMultiplier * fprice)
+                      : TruncateToInt(engine::Random::Range(parameters->minValueRatio * fprice,
+                                                            parameters->maxValueRatio * fprice));
+    engine::Log::Message("totalValue before = " + std::to_string(value), this);
+    if (parameters->minValue > static_cast<float>(value)) {
+        engine::Log::Message("blep", this);
+        value = TruncateToInt(parameters->minValue);
+    }
+    engine::Log::Message("totalValue after = " + std::to_string(value), this);
+    totalValue_ = value;
+
+    if (!spawnData) {
+        engine::Log::Error("Storage.Init: no itemsSpawnData entry for " +
+                               (scriptedCount < 0 ? std::string("a drawn item count") : std::to_string(scriptedCount) +
+                                                                                             " items"),
+                           this);
+        return;
+    }
+    SpawnItems(*spawnData, value, storageData);
+}
+
+void Storage::ParseItemsSpawnData() {
+    spawnPointsByItemCount_.clear();
+    for (const SpawnPositionsData& entry : spawnPositions)
+        if (!spawnPointsByItemCount_.emplace(entry.itemCount, entry.spawnPoints).second)
+            engine::Log::Error("Storage: spawnPositions lists item count " + std::to_string(entry.itemCount) +
+                                   " twice",
+                               this);
+    totalWeigh_ = 0.0f;
+    spawnProbabilities_.clear();
+    for (const ItemsSpawnData& entry : gameParameters_->itemsSpawnData) {
+        totalWeigh_ += entry.chanceWeigh;
+        spawnProbabilities_.push_back(totalWeigh_);
+    }
+}
+
+const ItemsSpawnData* Storage::GetItemSpawnData(int itemCount) const {
+    const auto& entries = gameParameters_->itemsSpawnData;
+    if (itemCount != -1) {
+        auto it = gameParameters_->itemsSpawnDataByItemCount.find(itemCount);
+        return it == gameParameters_->itemsSpawnDataByItemCount.end() ? nullptr : &it->second;
+    }
+    if (entries.empty()) return nullptr;
+    const int index = SpawnDataIndexFor(spawnProbabilities_, engine::Random::Range(0.0f, totalWeigh_));
+    return &entries[static_cast<size_t>(index)];
+}
+
+int Storage::SpawnDataIndexFor(const std::vector<float>& spawnProbabilities, float draw) {
+    for (size_t i = 0; i < spawnProbabilities.size(); ++i)
+        if (spawnProbabilities[i] > draw) return static_cast<int>(i);
+    return static_cast<int>(spawnProbabilities.size()) - 1;
+}
+
+void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UAStorageData* storageData) {
+    const int count = spawnData.itemCount;
+    engine::Log::Message("Spawning " + std::to_string(count) + " items for a total value of " + std::to_string(value),
+                         this);
+    if (content) {
+        const std::vector<engine::Transform*> children = content->children();
+        for (engine::Transform* child : children) world().Destroy(child->sceneObject());
+    }
+
+    std::vector<ItemData*> kinds;
+    float listSum = 0.0f;
+    for (int j = 0; j < count; ++j) {
+        ItemData* kind = nullptr;
+        if (storageData) {
+            if (j < static_cast<int>(storageData->items.size())) kind = storageData->items[static_cast<size_t>(j)];
+        } else if (!gameParameters_->itemsData.empty()) {
+            const int n = static_cast<int>(gameParameters_->itemsData.size());
+            kind = gameParameters_->itemsData[static_cast<size_t>(engine::Random::Range(0, n))];
+        }
+        kinds.push_back(kind);
+        if (kind) listSum += kind->price;
+    }
+
+    items.assign(static_cast<size_t>(count), nullptr);
+    auto points = spawnPointsByItemCount_.find(count);
+    if (points == spawnPointsByItemCount_.end() || static_cast<int>(points->second.size()) < count) {
+        engine::Log::Error("Storage: no spawn positions for " + std::to_string(count) + " items", this);
+        items.clear();
+        return;
+    }
+    const engine::Quaternion facing = engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    for (int j = 0; j < count; ++j) {
+        ItemData* kind = kinds[static_cast<size_t>(j)];
+        engine::Transform* point = points->second[static_cast<size_t>(j)];
+        if (!kind || !kind->itemTemplate || !point) {
+            engine::Log::Error("Storage: item " + std::to_string(j) + " has no kind, template or spawn point", this);
+            continue;
+        }
+        auto* item = kind->itemTemplate->Instantiate<StorageItem>(point->position(), facing, content.Get());
+        if (!item) {
+            engine::Log::Error("Storage: template \"" + kind->itemTemplate->GetName() + "\" has no StorageItem", this);
+            continue;
+        }
+        item->Init(kind->price / listSum * static_cast<float>(value));
+        item->onSold.AddListener({this, &Storage::OnItemSold});
+        items[static_cast<size_t>(j)] = item;
+    }
+}
+
+void Storage::OnItemSold() {
+    ++soldItemCount_;
+    if (soldItemCount_ == static_cast<int>(items.size())) OnAllItemsSold.Invoke();
+}
+
+void Storage::Open() {
+    if (!gameParameters_) return;
+    if (!itemPickUpFTUEComplete.Value() && pickUpFTUEDisplay) pickUpFTUEDisplay->Play(true, true);
+    gameParameters_->lastStorageUnlockPrice.SetValue(unlockPrice_);
+
+    engine::Material* floorSource = nullptr;
+    engine::Material* wallsSource = nullptr;
+    if (isLucky_) {
+        gameParameters_->extraLuckyProbability.SetValue(0.0f);
+        if (shineFX) shineFX->Play();
+        if (luckyTextFX) luckyTextFX->Play();
+        engine::Haptics::Success();
+        floorSource = wallsSource = luckyStorageMaterial.Get();
+    } else {
+        gameParameters_->extraLuckyProbability.SetValue(gameParameters_->extraLuckyProbability.Value() +
+                                                        gameParameters_->luckyProbabilityIncrease);
+        engine::Haptics::MediumImpact();
+        if (!normalFloorMaterials.empty())
+            floorSource = normalFloorMaterials[static_cast<size_t>(
+                engine::Random::Range(0, static_cast<int>(normalFloorMaterials.size())))];
+        if (!normalWallsMaterials.empty())
+            wallsSource = normalWallsMaterials[static_cast<size_t>(
+                engine::Random::Range(0, static_cast<int>(normalWallsMaterials.size())))];
+    }
+
+    for (const char* name : colorNames) {
+        if (floorMaterial_ && floorSource)
+            engine::DOColor(floorMaterial_, floorSource->GetColor(name), name, itemsDisplayDuration);
+        if (wallsSource) {
+            if (wallsInteriorMaterial_)
+                engine::DOColor(wallsInteriorMaterial_, wallsSource->GetColor(name), name, itemsDisplayDuration);
+            if (isLucky_ && wallsExteriorMaterial_)
+                engine::DOColor(wallsExteriorMaterial_, wallsSource->GetColor(name), name, itemsDisplayDuration);
+        }
+    }
+    if (roofMaterial_) engine::DOColor(roofMaterial_, roofColor_, itemsDisplayDuration);
+    for (const auto& item : items)
+        if (item) item->SetColor(engine::Color::white, itemsDisplayDuration);
+
+    purchased_ = true;
+    onPurchase.Invoke();
+    if (GameController* controller = GameController::Instance()) controller->LevelStart(isLucky_);
+}
+
+void Storage::StorageItem_OnItemPickedUp(StorageItem* /*item*/) {
+    if (!itemPickUpFTUEComplete.Value()) itemPickUpFTUEComplete.SetValue(true);
+}
+
+void Storage::ItemPickUpFTUEComplete_OnValueUpdated(bool complete) {
+    if (complete && pickUpFTUEDisplay) pickUpFTUEDisplay->PlayBackwards();
+}
+
+}  // namespace StorageYard
+
+SY_REGISTER_TYPE(StorageYard::SpawnPositionsData);
+SY_REGISTER_TYPE(StorageYard::Storage);

@@ -1,0 +1,107 @@
+#include "game/storages/storage_manager.h"
+
+#include "engine/core/random.h"
+#include "engine/platform/haptics.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_transform.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_parameters.h"
+#include "game/trade/money_pack.h"
+
+namespace StorageYard {
+namespace {
+
+// The instants at which the out-bounce ease touches the ground: 1/2.75, 2/2.75 and 2.5/2.75.
+constexpr float kFirstBounce = 0.364f;
+constexpr float kSecondBounce = 0.727f;
+constexpr float kThirdBounce = 0.909f;
+
+void PlayLater(float delay, const engine::Ref<engine::ParticleSystem>& fx) {
+    engine::TweenValues::DelayedCall(delay, [fx] {
+        if (fx) fx->Play();
+    });
+}
+
+}  // namespace
+
+void StorageManager::ResetStorages(GameParameters* gameParameters) {
+    ClearStorages();
+    SpawnStorages(gameParameters);
+}
+
+void StorageManager::ResetStoragesIfEmpty(GameParameters* gameParameters) {
+    if (!MoneyPack::moneyPacks.empty()) return;
+    for (size_t i = 0; i < storages.size(); ++i) {
+        Storage* storage = storages[i];
+        if (!storage || !storage->SoldOut()) continue;
+        // Analytics must still see the completed level's number.
+        if (GameController* controller = GameController::Instance()) controller->LevelComplete();
+        ClearStorages();
+        SpawnStorages(gameParameters);
+        engine::Haptics::Success();
+        return;
+    }
+}
+
+void StorageManager::ClearStorages() {
+    for (const auto& storage : storages) {
+        if (!storage) continue;
+        engine::Transform* t = storage->transform();
+        engine::Ref<engine::SceneObject> object = storage->sceneObject();
+        engine::DOMove(t, t->position() + engine::Vector3::forward * 25.0f, clearMoveDuration)
+            .SetEase(engine::Ease::InSine)
+            .OnComplete([object] {
+                if (object) object->world().Destroy(object.Get());
+            });
+    }
+}
+
+void StorageManager::SpawnStorages(GameParameters* gameParameters) {
+    storages.clear();
+    if (!storageTemplate || !gameParameters) return;
+    const int count = static_cast<int>(storagePoints.size());
+    const int luckyIndex = engine::Random::Range(0, count);
+
+    const std::vector<UAStorageData>* scripted = nullptr;
+    if (gameParameters->uaScenario) {
+        if (GameController* controller = GameController::Instance()) {
+            const auto& byLevel = gameParameters->uaScenario->storagesDataByLevel;
+            auto it = byLevel.find(controller->level.Value());
+            if (it != byLevel.end()) scripted = &it->second;
+        }
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const size_t index = static_cast<size_t>(i);
+        engine::Transform* point = storagePoints[index];
+        if (!point) continue;
+        Storage* storage = storageTemplate->Instantiate<Storage>(point->position() + engine::Vector3::up * 10.0f,
+                                                                 point->rotation(), transform());
+        if (!storage) continue;
+        const bool lucky =
+            i == luckyIndex || engine::Random::value() < gameParameters->extraLuckyProbability.Value();
+        const UAStorageData* data = scripted && index < scripted->size() ? &(*scripted)[index] : nullptr;
+        storage->Init(gameParameters, lucky, data);
+        engine::DOMove(storage->transform(), point->position(), spawnMoveDuration).SetEase(engine::Ease::OutBounce);
+        storage->onPurchase.AddListener({this, &StorageManager::OnStoragePurchased});
+        storages.push_back(storage);
+        if (index < bigPoofFXs.size()) PlayLater(spawnMoveDuration * kFirstBounce, bigPoofFXs[index]);
+        if (index < mediumPoofFXs.size()) PlayLater(spawnMoveDuration * kSecondBounce, mediumPoofFXs[index]);
+        if (index < smallPoofFXs.size()) PlayLater(spawnMoveDuration * kThirdBounce, smallPoofFXs[index]);
+    }
+    engine::TweenValues::DelayedCall(spawnMoveDuration * kFirstBounce, [] { engine::Haptics::HeavyImpact(); });
+    engine::TweenValues::DelayedCall(spawnMoveDuration * kSecondBounce, [] { engine::Haptics::MediumImpact(); });
+    engine::TweenValues::DelayedCall(spawnMoveDuration * kThirdBounce, [] { engine::Haptics::LightImpact(); });
+}
+
+void StorageManager::OnStoragePurchased() {
+    for (const auto& storage : storages)
+        if (storage && !storage->Purchased() && storage->unlockArea)
+            storage->unlockArea->sceneObject()->SetActive(false);
+}
+
+}  // namespace StorageYard
+
+SY_REGISTER_TYPE(StorageYard::StorageManager);
