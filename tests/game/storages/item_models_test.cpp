@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/data/assets.h"
-#include "engine/data/reflection.h"
+#include "engine/data/reflection_json.h"
 #include "game/storages/model_library.h"
 
 namespace {
