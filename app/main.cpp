@@ -18,6 +18,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/data_folder.h"
+#include "engine/render/font.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 #include "game/demo/demo_scene.h"
@@ -32,7 +33,10 @@ uint64_t SeedFromClock() {
 // Broken authored data stops the program with its errors already logged, instead of running on
 // half-loaded data (without its menus, say).
 bool ReportDataFailures() {
-    const std::vector<std::string>& failed = engine::Assets::Failures();
+    std::vector<std::string> failed = engine::Assets::Failures();
+    // The bundled fonts draw every label; they are loaded now rather than at the first label.
+    if (!engine::Font::Default(false)) failed.push_back(engine::Font::kRegularFile);
+    if (!engine::Font::Default(true)) failed.push_back(engine::Font::kBoldFile);
     if (failed.empty()) return false;
     std::string names;
     for (const std::string& name : failed)

@@ -113,8 +113,7 @@ Font* Font::Default(bool bold) {
     Entry& e = entries[bold ? 1 : 0];
     if (!e.tried) {
         e.tried = true;
-        const std::string path =
-            AssetFolder::File(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+        const std::string path = AssetFolder::File(bold ? kBoldFile : kRegularFile);
         std::string error;
         e.font = LoadFile(path, error);
         if (!e.font) Log::Error("Text cannot be drawn: " + error);

@@ -26,6 +26,9 @@ public:
     // The bundled DejaVu Sans (regular or bold) from the asset folder; null, after one logged
     // error naming the file, when it is missing.
     static Font* Default(bool bold = false);
+    // The bundled fonts, relative to the asset folder.
+    static constexpr const char* kRegularFile = "fonts/DejaVuSans.ttf";
+    static constexpr const char* kBoldFile = "fonts/DejaVuSans-Bold.ttf";
 
     const std::string& name() const { return name_; }
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }

@@ -60,6 +60,8 @@ TEST(StartupData, BrokenDataStopsTheProgramBeforeTheFirstFrame) {
          "missing sprite "
          "\"ui/no-hand.png\"",
          "templates/menus/MenuHome.json, templates/menus/MenuManager.json"},
+        {"an empty bundled font", "fonts/DejaVuSans-Bold.ttf", "",
+         "fonts/DejaVuSans-Bold.ttf' is not a TrueType font", "fonts/DejaVuSans-Bold.ttf"},
         {"a template nested 100,000 deep", "templates/menus/MenuHome.json", sy_test::DeepJson(100000),
          "templates/menus/MenuHome.json: nested deeper than 256 levels",
          "templates/menus/MenuHome.json, templates/menus/MenuManager.json"},
