@@ -307,3 +307,21 @@ TEST(Reflection, ComponentTypesAreFoundByNameAndCreatedWithTheirOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Integer and enum map keys are read back through JSON; a key that is deeply nested JSON text is a
+// bad key like any other, not a stack overflow.
+TEST(Reflection, MapKeysThatNameNoValueAreErrors) {
+    reflection_test::Record record;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const engine::Json in = {
+        {"byMode", engine::Json::object({{"Increment", 1}, {deep, 2}, {"Sideways", 3}})}};
+    engine::ReadContext ctx("keys.json");
+    EXPECT_FALSE(engine::OverwriteFromJson(in, record, ctx));
+    ASSERT_EQ(ctx.errors().size(), 2u);
+    for (const std::string& e : ctx.errors())
+        EXPECT_NE(e.find("bad key"), std::string::npos) << e.substr(0, 80);
+}
+
+}  // namespace
