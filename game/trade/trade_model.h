@@ -5,8 +5,11 @@
 #include "engine/core/ref.h"
 #include "engine/data/reflection.h"
 #include "engine/math/color.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace StorageYard {
 

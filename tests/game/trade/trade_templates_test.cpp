@@ -7,8 +7,8 @@
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
 #include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "game/trade/camera_system.h"
 #include "game/trade/item_buyer.h"
@@ -18,6 +18,7 @@
 #include "game/trade/player_controller.h"
 #include "game/trade/sales_area.h"
 #include "game/trade/trade_camera.h"
+#include "game/trade/trade_model.h"
 #include "toolkit/tween_animations/do_local_move_y.h"
 
 namespace {
@@ -59,7 +60,13 @@ TEST_F(TradeTemplates, EachTemplateBuildsWithItsReferencesWired) {
     ASSERT_NE(stacker, nullptr);
     EXPECT_TRUE(stacker->itemLayerMask.Contains(9));
     EXPECT_TRUE(stacker->salesSlotLayerMask.Contains(10));
-    EXPECT_NE(player->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
+    EXPECT_NE(player->GetComponentInChildren<TradeModel>()->renderer(), nullptr);
+    // Pads and the sales area follow one collider of the player: a second one on the player's
+    // layer would make a standing player look as if it jumped between two places every step.
+    int onPlayerLayer = 0;
+    for (engine::Collider* c : player->GetComponentsInChildren<engine::Collider>())
+        onPlayerLayer += c->sceneObject()->layer() == player->layer() ? 1 : 0;
+    EXPECT_EQ(onPlayerLayer, 1);
 
     engine::SceneObject* area = Make("trade/SalesArea");
     ASSERT_NE(area, nullptr);
