@@ -1,7 +1,14 @@
 #include "game/flow/game_controller.h"
 
-#include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "game/storages/storage.h"
+#include "game/storages/storage_manager.h"
+#include "game/trade/money_pack.h"
+#include "game/trade/player_controller.h"
+#include "game/trade/sales_area.h"
+#include "game/trade/storage_item.h"
+#include "toolkit/menu_manager/menu.h"
+#include "toolkit/menu_manager/menu_manager.h"
 #include "toolkit/sdk/analytics/analytics_manager.h"
 #include "toolkit/sdk/drovane_sdk.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
@@ -20,7 +27,11 @@ float WholeMoney(const Currency& money) {
 void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
     t.Field("gameParameters", &GameController::gameParameters)
         .Field("money", &GameController::money)
-        .Field("joystick", &GameController::joystick);
+        .Field("player", &GameController::player)
+        .Field("storageManager", &GameController::storageManager)
+        .Field("salesArea", &GameController::salesArea)
+        .Field("joystick", &GameController::joystick)
+        .Method("LevelComplete", &GameController::LevelComplete);
 }
 
 void GameController::OnCreate() {
@@ -30,6 +41,9 @@ void GameController::OnCreate() {
         if (current < money->startValue) money->SetValue(money->startValue);
     }
     engine::Application::SetTargetFrameRate(60);
+    // The controller lives as long as the scene; the handlers go with it.
+    MoneyPack::OnCollected.Add({this, &GameController::MoneyPack_OnCollected});
+    Storage::OnAllItemsSold.Add({this, &GameController::Storage_OnAllItemsSold});
     if (gameParameters) {
         gameParameters->ParseItemsSpawnData();
         if (gameParameters->uaScenario) gameParameters->uaScenario->ParseStoragesData();
@@ -40,8 +54,42 @@ void GameController::Start() {
     StartRoutine(DelayedStart());
 }
 
+void GameController::OnDestroy() {
+    MoneyPack::OnCollected.Remove({this, &GameController::MoneyPack_OnCollected});
+    Storage::OnAllItemsSold.Remove({this, &GameController::Storage_OnAllItemsSold});
+    Singleton<GameController>::OnDestroy();
+}
+
+// The first row is spawned once the first frame has been drawn, never during creation.
 engine::Routine GameController::DelayedStart() {
     co_await engine::Wait::EndOfFrame();
+    if (storageManager) storageManager->ResetStorages(gameParameters);
+}
+
+void GameController::Storage_OnAllItemsSold() {
+    StartRoutine(CollectAllMoneyLeft());
+}
+
+engine::Routine GameController::CollectAllMoneyLeft() {
+    co_await engine::Wait::Seconds(2.0f);
+    if (!player) co_return;
+    // Collect only starts a flight: packs leave the list when they arrive, not during this loop.
+    const std::vector<engine::Ref<MoneyPack>> packs = MoneyPack::moneyPacks;
+    for (const engine::Ref<MoneyPack>& pack : packs)
+        if (pack) pack->Collect(player->transform());
+}
+
+void GameController::MoneyPack_OnCollected() {
+    if (storageManager) storageManager->ResetStoragesIfEmpty(gameParameters);
+}
+
+void GameController::SwitchToEstimationMinigame(StorageItem* item) {
+    auto* menus = DrovaneTools::Menus::MenuManager::Instance();
+    if (!menus || !item) return;
+    if (DrovaneTools::Menus::Menu* menu = menus->GetMenu("MenuEstimationMinigame")) menu->Show();
+    if (player) player->SetEnabled(false);
+    // The minigame's controller takes the item from here once it exists.
+    OnEstimationMinigameStarted.Invoke(item);
 }
 
 void GameController::LevelStart(bool isLucky) {

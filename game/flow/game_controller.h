@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/data/reflection.h"
 #include "engine/routine/routine.h"
@@ -37,11 +38,16 @@ public:
     // before the row is cleared.
     void LevelComplete();
 
+    // Raised when the estimation minigame is entered, with the item to inspect; its controller
+    // initialises itself from it.
+    static inline engine::Event<StorageItem*> OnEstimationMinigameStarted;
+
     static void Reflect(engine::TypeBuilder<GameController>& t);
 
 protected:
     void OnCreate() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     // Entry into the estimation minigame; nothing in the game opens it yet.

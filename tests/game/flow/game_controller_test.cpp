@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/assets.h"
+#include "engine/platform/application.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/world.h"
+#include "game/flow/currency.h"
+#include "game/flow/game_controller.h"
+#include "tests/toolkit/sdk/analytics_fixture.h"
+#include "toolkit/sdk/sdk_setup.h"
+
+namespace {
+
+using StorageYard::Currency;
+using StorageYard::GameController;
+
+constexpr const char* kMoneyId = "5d1c7a2e-9b40-4f3e-8a61-0c2b9d4e7f18";
+
+// A controller with only its money: the parts of the level loop that report and count.
+class GameControllerTest : public AnalyticsTests::AnalyticsFixture {
+protected:
+    void SetUp() override {
+        AnalyticsFixture::SetUp();
+        auto currency = std::make_unique<Currency>();
+        currency->internalId = kMoneyId;
+        currency->startValue = 100;
+        currency->OnAfterDeserialize();
+        money = static_cast<Currency*>(engine::Assets::Add("Money", std::move(currency)));
+    }
+    void TearDown() override {
+        world.reset();
+        engine::Assets::Clear();
+        engine::Application::Reset();
+        AnalyticsFixture::TearDown();
+    }
+    GameController* MakeController() {
+        world.reset();
+        world = std::make_unique<engine::World>();
+        Drovane::SDKSetup::SetupSDK(*world);
+        recorder->Clear();  // start-up reports are not the controller's
+        engine::World::ConstructionScope scope(*world);
+        auto* controller = world->CreateObject("Game")->AddComponent<GameController>();
+        controller->money = money;
+        return controller;
+    }
+
+    Currency* money = nullptr;
+    std::unique_ptr<engine::World> world;
+};
+
+TEST_F(GameControllerTest, MoneyBelowTheStartValueIsRaisedToItAtCreationAndMoneyAboveIsKept) {
+    const struct {
+        float stored;
+        float expected;
+    } cases[] = {{0, 100}, {99.5f, 100}, {100, 100}, {250.5f, 250.5f}};
+    for (const auto& c : cases) {
+        engine::Prefs::SetFloat(kMoneyId, c.stored);
+        MakeController();
+        EXPECT_EQ(money->Value(), c.expected) << "stored " << c.stored;
+    }
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+}
+
+TEST_F(GameControllerTest, ALevelStartsAndCompletesUnderItsNumberWithTheMoneyTruncated) {
+    GameController* game = MakeController();
+    EXPECT_EQ(game->level.Value(), 1) << "a fresh install starts at level 1";
+    money->SetValue(99.99f);
+    game->LevelStart(true);
+    money->SetValue(1234.9f);
+    game->LevelComplete();
+    EXPECT_EQ(engine::Prefs::GetInt("level"), 2);
+    money->SetValue(5);
+    game->LevelStart(false);
+
+    const std::vector<std::string> lines = Lines("game-analytics");
+    const std::vector<std::string> expected = {
+        R"({"sdk":"game-analytics","kind":"progression","status":"start","levels":["Level_0001"]})",
+        R"({"sdk":"game-analytics","kind":"design","id":"Level_0001:Money","value":99.0})",
+        R"({"sdk":"game-analytics","kind":"design","id":"Level_0001:IsLuckyStorage","value":1.0})",
+        R"({"sdk":"game-analytics","kind":"progression","status":"complete","levels":["Level_0001"],"score":0})",
+        R"({"sdk":"game-analytics","kind":"design","id":"Time:Level_0001","value":0.0})",
+        R"({"sdk":"game-analytics","kind":"design","id":"Level_0001:Money","value":1234.0})",
+        R"({"sdk":"game-analytics","kind":"progression","status":"start","levels":["Level_0002"]})",
+        R"({"sdk":"game-analytics","kind":"design","id":"Level_0002:Money","value":5.0})",
+        R"({"sdk":"game-analytics","kind":"design","id":"Level_0002:IsLuckyStorage","value":0.0})",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(GameControllerTest, TheLevelCounterIsKeptAcrossRuns) {
+    MakeController()->LevelComplete();
+    MakeController()->LevelComplete();
+    EXPECT_EQ(MakeController()->level.Value(), 3);
+}
+
+}  // namespace
