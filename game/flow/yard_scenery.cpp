@@ -86,7 +86,6 @@ void YardScenery::OnCreate() {
     light->color = sunColor;
     light->intensity = sunIntensity;
 
-    RenderSettings::skyAmbient = Color(0.66f, 0.72f, 0.82f, 1);
 }
 
 }  // namespace StorageYard

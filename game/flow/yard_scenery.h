@@ -17,8 +17,8 @@ namespace StorageYard {
 class YardScenery : public engine::Component {
 public:
     engine::Vector2 groundSize{40, 44};
-    engine::Color groundColor{0.56f, 0.82f, 0.42f, 1};  // grass
-    engine::Color pavingColor{0.79f, 0.72f, 0.61f, 1};  // warm concrete
+    engine::Color groundColor{0.47f, 0.72f, 0.35f, 1};  // grass
+    engine::Color pavingColor{0.72f, 0.64f, 0.53f, 1};  // warm concrete
     // The paved strip: centre (x, z) and size (x, z).
     engine::Vector2 pavingCenter{0, 1};
     engine::Vector2 pavingSize{17, 15};
@@ -29,7 +29,7 @@ public:
     float fenceNearZ = -9;
     float fenceFarZ = 11;
     engine::Color sunColor{1.0f, 0.95f, 0.85f, 1};
-    float sunIntensity = 0.7f;
+    float sunIntensity = 0.55f;
 
     static void Reflect(engine::TypeBuilder<YardScenery>& t);
 
