@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
-#include "app/game_state_digest.h"
+#include "app/game_session.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
 #include "engine/backends/headless/headless_runner.h"
@@ -21,10 +21,12 @@
 #include "engine/render/font.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
-#include "game/demo/demo_scene.h"
 #include "toolkit/core/startup.h"
 
 namespace {
+
+// A level limit without a frame limit still ends: ten minutes of game time per level asked for.
+constexpr uint64_t kFramesPerLevelAtMost = 60 * 60 * 10;
 
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
@@ -46,13 +48,14 @@ bool ReportDataFailures() {
     return true;
 }
 
-// Start-up and the first scene, shared by the headless and the windowed run. Everything the first
+// Start-up and the game's scene, shared by the headless and the windowed run. Everything the
 // scene loads is loaded here, so broken data stops the program before its first frame.
-bool StartGame(engine::World& world) {
+bool StartGame(engine::World& world, const app::Options& options, app::GameSession& session) {
     world.SetSceneSource(engine::AssetSceneSource());
     DrovaneTools::RunStartup(world);
-    StorageYard::Demo::BuildDemoSceneIfEmpty(world);
-    return !ReportDataFailures();
+    if (ReportDataFailures()) return false;
+    const bool started = session.Start(world, options);
+    return !ReportDataFailures() && started;
 }
 
 int RunHeadless(const app::Options& options) {
@@ -60,25 +63,26 @@ int RunHeadless(const app::Options& options) {
     engine::World world;
     engine::NullRenderer renderer;
     engine::RenderSystem::SetRenderer(&renderer);
-    if (!StartGame(world)) {
+    app::GameSession session;
+    if (!StartGame(world, options, session)) {
         engine::RenderSystem::SetRenderer(nullptr);
         return 1;
     }
+    uint64_t frames = options.frames;
+    if (!frames) frames = options.levels ? options.levels * kFramesPerLevelAtMost : app::kDefaultHeadlessFrames;
     engine::HeadlessRunner runner(world);
-    const engine::RunStats stats = runner.Run(options.frames ? options.frames : app::kDefaultHeadlessFrames);
-    const std::string digest = app::GameStateDigest(world);  // before quitting destroys every object
+    const engine::RunStats stats = runner.Run(frames);
+    const nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
+    const std::string shortfall = session.Shortfall();
     world.Quit();
     engine::RenderSystem::SetRenderer(nullptr);
     engine::Prefs::Save();
 
-    nlohmann::json summary = {
-        {"frames", stats.frames},
-        {"simSeconds", stats.simSeconds},
-        {"wallSeconds", stats.wallSeconds},
-        {"seed", engine::Random::Seed()},
-        {"stateDigest", digest},
-    };
     std::cout << summary.dump() << std::endl;
+    if (!shortfall.empty()) {
+        std::fprintf(stderr, "storage-yard: %s\n", shortfall.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -61,6 +61,9 @@ std::string UsageText() {
         "                  closed, a --headless run for " +
         std::to_string(kDefaultHeadlessFrames) +
         " frames)\n"
+        "  --levels N      stop once N levels are completed; a run that ends before fails (headless\n"
+        "                  without --frames: at most ten minutes of game time per level)\n"
+        "  --autoplay      a bot plays the game through the touch screen (windowed too)\n"
         "  --seed S        seed the random generator (a run with the same seed repeats itself)\n"
         "  --data-dir DIR  keep preferences, saves and the analytics journal in DIR\n"
         "                  (default: " +
@@ -80,8 +83,8 @@ std::string UsageText() {
     }
     text +=
         "\n"
-        "A --headless run prints one line of JSON at exit: frames, simSeconds, wallSeconds, seed and\n"
-        "stateDigest, a hash of the world's state (every object's name, active flag and pose, with\n"
+        "A --headless run prints one line of JSON at exit: frames, levelsCompleted, level, money,\n"
+        "simSeconds, wallSeconds, seed and stateDigest, a hash of the world's state (every object's name, active flag and pose, with\n"
         "positions rounded to 1 mm and rotations and scales to 1e-3; the money; the level). Runs with\n"
         "the same seed and frames from the same data give the same digest.\n";
     return text;
@@ -109,6 +112,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--frames needs a whole number above 0, not '" + *v + "'";
                 return r;
             }
+        } else if (a == "--levels") {
+            const std::string* v = value("a number of levels");
+            if (!v) return r;
+            if (!ParseUnsigned(*v, r.options.levels) || r.options.levels == 0) {
+                r.error = "--levels needs a whole number above 0, not '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--autoplay") {
+            r.options.autoplay = true;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return r;

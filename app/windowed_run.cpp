@@ -1,5 +1,8 @@
 #include "app/windowed_run.h"
 
+#include "app/game_session.h"
+#include "app/process_clock.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,7 +17,6 @@
 #include "engine/backends/sdl/sdl_touch_source.h"
 #include "engine/backends/sdl/window.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/prefs.h"
@@ -32,7 +34,7 @@ void ApplyScreenOptions(const Options& options) {
     }
 }
 
-int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
+int RunWindowed(const Options& options, StartFunction start) {
     ApplyScreenOptions(options);
     engine::WindowSettings settings;
     settings.width = engine::Screen::width();
@@ -71,11 +73,23 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
             engine::SdlTextInput::HandleEvent(e);
         });
         engine::RenderSystem::SetRenderer(renderer.get());
-        if (!start(world)) {
+        GameSession session;
+        if (!start(world, options, session)) {
             engine::RenderSystem::SetRenderer(nullptr);
             return 1;
         }
-        const engine::RunStats stats = window->Run(world, options.frames);
+        // The first frame on its own, to know when the player first saw the game.
+        engine::RunStats stats = window->Run(world, 1);
+        const double firstFrameSeconds = SecondsSinceProcessStart();
+        if (options.frames != 1 && !world.isQuitting()) {
+            const engine::RunStats rest = window->Run(world, options.frames ? options.frames - 1 : 0);
+            stats.frames += rest.frames;
+            stats.simSeconds += rest.simSeconds;
+            stats.wallSeconds += rest.wallSeconds;
+        }
+        nlohmann::json summary = session.Summary(stats, world);
+        summary["firstFrameSeconds"] = firstFrameSeconds;
+        const std::string shortfall = session.Shortfall();
         world.Quit();
         engine::RenderSystem::SetRenderer(nullptr);
         engine::Prefs::Save();
@@ -91,13 +105,11 @@ int RunWindowed(const Options& options, bool (*start)(engine::World& world)) {
                 code = 1;
             }
         }
-        nlohmann::json summary = {
-            {"frames", stats.frames},
-            {"simSeconds", stats.simSeconds},
-            {"wallSeconds", stats.wallSeconds},
-            {"seed", engine::Random::Seed()},
-        };
         std::cout << summary.dump() << std::endl;
+        if (code == 0 && !shortfall.empty()) {
+            std::fprintf(stderr, "storage-yard: %s\n", shortfall.c_str());
+            code = 1;
+        }
     }
     if (rumble) engine::Haptics::Install(nullptr);
     renderer.reset();

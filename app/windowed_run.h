@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/game_session.h"
 #include "app/options.h"
 #include "engine/scene/world.h"
 
@@ -9,8 +10,9 @@ namespace app {
 void ApplyScreenOptions(const Options& options);
 
 // The game in a window until it quits, the window closes or --frames frames have run; writes
-// --screenshot at the end. `start` builds the world's first contents (start-up, scenes) and
-// returns false when it cannot. Returns the exit code.
-int RunWindowed(const Options& options, bool (*start)(engine::World& world));
+// --screenshot at the end. `start` builds the world's first contents (start-up, the game's scene)
+// and returns false when it cannot. Returns the exit code.
+using StartFunction = bool (*)(engine::World& world, const Options& options, GameSession& session);
+int RunWindowed(const Options& options, StartFunction start);
 
 }  // namespace app

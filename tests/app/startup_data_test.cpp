@@ -50,7 +50,9 @@ TEST(StartupData, BrokenDataStopsTheProgramBeforeTheFirstFrame) {
         {"an empty asset, named by a template field", "data/Money.json", "",
          "templates/menus/MenuCurrency.json: components[2].fields.currency: asset \"Money\" could not be "
          "loaded",
-         "data/Money.json, templates/menus/MenuCurrency.json, templates/menus/MenuManager.json"},
+         "data/Money.json, templates/storages/Storage.json, templates/storages/StorageRow.json, "
+         "templates/trade/SalesSlot.json, templates/trade/SalesArea.json, templates/menus/MenuCurrency.json, "
+         "templates/menus/MenuManager.json, scenes/Yard.json"},
         {"a bad resource field", "resources/BuildHelpersSetting.json",
          R"({"type": "BuildSetting", "fields": {"BuildType": "Nightly"}})",
          "resources/BuildHelpersSetting.json: fields.BuildType:", "resources/BuildHelpersSetting.json"},
@@ -59,12 +61,12 @@ TEST(StartupData, BrokenDataStopsTheProgramBeforeTheFirstFrame) {
          "templates/menus/MenuHome.json: children[0].children[0].children[1].components[1].fields.sprite: "
          "missing sprite "
          "\"ui/no-hand.png\"",
-         "templates/menus/MenuHome.json, templates/menus/MenuManager.json"},
+         "templates/menus/MenuHome.json, templates/menus/MenuManager.json, scenes/Yard.json"},
         {"an empty bundled font", "fonts/DejaVuSans-Bold.ttf", "",
          "fonts/DejaVuSans-Bold.ttf' is not a TrueType font", "fonts/DejaVuSans-Bold.ttf"},
         {"a template nested 100,000 deep", "templates/menus/MenuHome.json", sy_test::DeepJson(100000),
          "templates/menus/MenuHome.json: nested deeper than 256 levels",
-         "templates/menus/MenuHome.json, templates/menus/MenuManager.json"},
+         "templates/menus/MenuHome.json, templates/menus/MenuManager.json, scenes/Yard.json"},
     };
     for (const auto& c : cases) {
         for (const char* mode : {"--headless", "--screen 90x160"}) {

@@ -1,0 +1,85 @@
+#include "app/game_session.h"
+
+#include <cstdio>
+
+#include "app/game_state_digest.h"
+#include "engine/core/random.h"
+#include "engine/data/assets.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_touch_source.h"
+#include "engine/platform/application.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/component.h"
+#include "game/flow/autoplay_bot.h"
+#include "game/flow/currency.h"
+#include "game/flow/game_controller.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kYardScene = "Yard";
+constexpr const char* kLevelKey = "level";
+
+int StoredLevel() {
+    return engine::Prefs::GetInt(kLevelKey, 1);
+}
+
+// Ends the run, windowed or headless, once enough levels are completed.
+class LevelLimit final : public engine::Component {
+public:
+    const GameSession* session = nullptr;
+
+protected:
+    void AfterUpdate() override {
+        if (session && session->LevelLimitReached()) engine::Application::Quit();
+    }
+};
+
+}  // namespace
+
+bool GameSession::Start(engine::World& world, const Options& options) {
+    if (!world.LoadScene(kYardScene)) {
+        // Broken data is reported by the caller, file by file.
+        if (!engine::Assets::Failures().empty()) return false;
+        std::fprintf(stderr, "storage-yard: cannot start: the scene \"%s\" could not be built (errors above)\n",
+                     kYardScene);
+        return false;
+    }
+    if (!StorageYard::GameController::Instance()) {
+        std::fprintf(stderr, "storage-yard: cannot start: the scene \"%s\" has no GameController\n", kYardScene);
+        return false;
+    }
+    startLevel_ = StoredLevel();
+    levelLimit_ = static_cast<int>(options.levels);
+    engine::World::ConstructionScope scope(world);
+    if (options.autoplay) {
+        auto touches = std::make_shared<engine::ScriptedTouchSource>();
+        engine::Input::SetSource(touches);
+        world.CreateObject("Autoplay")->AddComponent<StorageYard::AutoplayBot>()->touches = touches;
+    }
+    if (levelLimit_ > 0) world.CreateObject("Level Limit")->AddComponent<LevelLimit>()->session = this;
+    return true;
+}
+
+int GameSession::LevelsCompleted() const {
+    return StoredLevel() - startLevel_;
+}
+
+std::string GameSession::Shortfall() const {
+    if (levelLimit_ <= 0 || LevelLimitReached()) return {};
+    return "the run ended with " + std::to_string(LevelsCompleted()) + " of the " + std::to_string(levelLimit_) +
+           " levels asked for completed";
+}
+
+nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine::World& world) const {
+    float money = 0;
+    if (auto* currency = dynamic_cast<StorageYard::Currency*>(engine::Assets::Find("Money"))) money = *currency;
+    return {
+        {"frames", stats.frames},           {"levelsCompleted", LevelsCompleted()},
+        {"level", StoredLevel()},           {"money", money},
+        {"simSeconds", stats.simSeconds},   {"wallSeconds", stats.wallSeconds},
+        {"seed", engine::Random::Seed()},   {"stateDigest", GameStateDigest(world)},
+    };
+}
+
+}  // namespace app
