@@ -93,7 +93,7 @@ std::shared_ptr<Mesh> Guitar() {
 std::shared_ptr<Mesh> Bicycle() {
     const Color frame = Hex(0x2F9BD9), tyre = Hex(0x3B3F4A), seat = Hex(0x5A3A2A), chrome = Hex(0xD8DDE3);
     Kit k;
-    for (float x : {-0.27f, 0.27f})
+    for (float x : {-0.255f, 0.255f})
         k.Cylinder({x, 0.19f, 0}, 0.19f, 0.07f, tyre, kFacing).Cylinder({x, 0.19f, 0}, 0.05f, 0.09f, chrome, kFacing);
     k.Box({0, 0.36f, 0}, {0.48f, 0.06f, 0.06f}, frame)
         .Box({-0.12f, 0.28f, 0}, {0.06f, 0.28f, 0.06f}, frame, Quaternion::Euler(0, 0, -25))

@@ -53,14 +53,15 @@ std::shared_ptr<Mesh> Roof() {
     return b.Build();
 }
 
-// Rolled down it fills the opening; its ridges read as a roll-up door from the camera.
+// Rolled down it fills the opening; its ridges read as a roll-up door from the camera. It hangs
+// from its top edge, so scaling it down rolls it up under the lintel.
 std::shared_ptr<Mesh> Door() {
     MeshBuilder b;
     const float w = kW - 0.8f, h = kH - 0.32f;
-    Box(b, {0, h * 0.5f, 0}, {w, h, 0.06f}, 0);
+    Box(b, {0, -h * 0.5f, 0}, {w, h, 0.06f}, 0);
     for (int i = 1; i < 7; ++i)
-        Box(b, {0, h * float(i) / 7.0f, -0.04f}, {w - 0.04f, 0.04f, 0.03f}, 0, Color(0.86f, 0.86f, 0.86f));
-    Box(b, {0, 0.25f, -0.07f}, {0.5f, 0.08f, 0.05f}, 0, Color(0.55f, 0.55f, 0.58f));
+        Box(b, {0, -h * float(i) / 7.0f, -0.04f}, {w - 0.04f, 0.04f, 0.03f}, 0, Color(0.86f, 0.86f, 0.86f));
+    Box(b, {0, 0.25f - h, -0.07f}, {0.5f, 0.08f, 0.05f}, 0, Color(0.55f, 0.55f, 0.58f));
     return b.Build();
 }
 

@@ -12,7 +12,7 @@ namespace StorageYard {
 // the interior), roof, roll-up door, and the unlock pad in front of it.
 class StorageModels {
 public:
-    static constexpr float kWidth = 3.4f;   // outside, along x and z
+    static constexpr float kWidth = 3.2f;   // outside, along x and z
     static constexpr float kHeight = 2.2f;  // of the walls
     static std::vector<std::pair<std::string, ModelLibrary::Builder>> Builders();
 };

@@ -27,7 +27,7 @@ const engine::Json* Component(const engine::Json& object, const std::string& typ
 }
 
 // Each kind stands on its base, is as tall as the stack grows by it, fits beside its neighbours in
-// a storage (spawn points 0.95 apart) and has a model of its own.
+// a storage (spawn points 0.9 apart) and has a model of its own.
 TEST(ItemModels, EveryKindHasItsOwnModelAndStacksByItsHeight) {
     std::set<std::tuple<size_t, int, int, int>> shapes;
     for (const char* kind : kKinds) {
@@ -44,8 +44,8 @@ TEST(ItemModels, EveryKindHasItsOwnModelAndStacksByItsHeight) {
         EXPECT_NEAR(b.size().y, item->at("height").get<float>(), 0.03f);
         EXPECT_GE(b.size().y, 0.4f);
         EXPECT_LE(b.size().y, 1.2f);
-        EXPECT_LE(b.size().x, 0.95f);
-        EXPECT_LE(b.size().z, 0.95f);
+        EXPECT_LE(b.size().x, 0.9f);
+        EXPECT_LE(b.size().z, 0.9f);
         EXPECT_FALSE(item->at("signatures").empty()) << "carries a signature mark";
         const auto key = std::make_tuple(mesh->triangleCount(), int(b.size().x * 100), int(b.size().y * 100),
                                          int(b.size().z * 100));
