@@ -38,14 +38,21 @@ engine::Vector3 ItemSalesSlot::BuyerSpawnPosition() const {
 
 void ItemSalesSlot::OnCreate() {
     (void)kResetHookAdded;
-    if (dropItemFTUEDisplay) dropItemFTUEDisplay->SetToStartValue();
+    if (dropItemFTUEDisplay) {
+        dropItemFTUEDisplay->SetToStartValue();
+        // Hidden UI is kept inactive: the UI pass visits every active element each frame.
+        dropItemFTUEDisplay->sceneObject()->SetActive(false);
+    }
     if (!dropItemFTUEComplete.Value()) {
         dropItemFTUEComplete.OnValueUpdated.Add({this, &ItemSalesSlot::DropItemFTUEComplete_OnValueUpdated});
         OnItemPlaced.Add({this, &ItemSalesSlot::ItemSalesSlot_OnItemPlaced});
         StorageItem::OnItemPickedUp.Add({this, &ItemSalesSlot::StorageItem_OnItemPickedUp});
         subscribed_ = true;
     }
-    if (moneyVisualMove) moneyVisualMove->transform()->SetLocalScale(engine::Vector3::zero);
+    if (moneyVisualMove) {
+        moneyVisualMove->transform()->SetLocalScale(engine::Vector3::zero);
+        moneyVisualMove->sceneObject()->SetActive(false);
+    }
 }
 
 void ItemSalesSlot::OnDestroy() {
@@ -62,6 +69,7 @@ void ItemSalesSlot::Unsubscribe() {
 
 void ItemSalesSlot::StorageItem_OnItemPickedUp(StorageItem*) {
     if (dropItemFTUEComplete.Value() || !dropItemFTUEDisplay) return;
+    dropItemFTUEDisplay->sceneObject()->SetActive(true);
     dropItemFTUEDisplay->Play(true, true);
 }
 
@@ -71,7 +79,12 @@ void ItemSalesSlot::ItemSalesSlot_OnItemPlaced(StorageItem*) {
 }
 
 void ItemSalesSlot::DropItemFTUEComplete_OnValueUpdated(bool complete) {
-    if (complete && dropItemFTUEDisplay) dropItemFTUEDisplay->PlayBackwards();
+    if (!complete || !dropItemFTUEDisplay) return;
+    engine::SceneObject* prompt = dropItemFTUEDisplay->sceneObject();
+    if (!prompt->activeSelf()) return;  // never shown: nothing to fade
+    dropItemFTUEDisplay->PlayBackwards().OnComplete([prompt = engine::Ref<engine::SceneObject>(prompt)] {
+        if (prompt) prompt->SetActive(false);
+    });
 }
 
 void ItemSalesSlot::PlaceItem(StorageItem* newItem) {
@@ -144,10 +157,14 @@ void ItemSalesSlot::ShowGains(int gains) {
     engine::Transform* label = moneyVisualMove->transform();
     // A label still showing an earlier sale starts over.
     engine::Tweens::Kill(label);
+    label->sceneObject()->SetActive(true);
     label->SetLocalScale(engine::Vector3::zero);
     engine::DOScale(label, 1.0f, kGainsScaleDuration).SetEase(engine::Ease::OutBack);
     moneyVisualMove->Play(true, true).OnComplete([label = engine::Ref<engine::Transform>(label)] {
-        if (label) engine::DOScale(label.Get(), 0.0f, kGainsScaleDuration);
+        if (!label) return;
+        engine::DOScale(label.Get(), 0.0f, kGainsScaleDuration).OnComplete([label] {
+            if (label) label->sceneObject()->SetActive(false);
+        });
     });
 }
 

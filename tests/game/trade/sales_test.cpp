@@ -139,6 +139,7 @@ TEST_F(SalesTest, ASaleOf37_8CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
     EXPECT_GT(largest, 1.0f);
     EXPECT_FLOAT_EQ(highest, slot->moneyVisualMove->endY);
     EXPECT_EQ(label->localScale(), Vector3::zero);
+    EXPECT_FALSE(label->sceneObject()->activeSelf()) << "idle UI is left out of the UI pass";
 
     // The buyer walks back out and goes, with the item.
     const engine::Ref<StorageItem> itemRef(item);
@@ -179,8 +180,10 @@ TEST_F(SalesTest, TheDropPromptShowsUntilTheFirstDropAnywhere) {
     for (size_t i = 0; i < slots.size(); ++i)
         EXPECT_TRUE(slots[i]->dropItemFTUEDisplay->tweener == fades[i]) << "faded out once, slot " << i;
     Seconds(0.5f);
-    for (engine::CanvasGroup* p : prompts)
+    for (engine::CanvasGroup* p : prompts) {
         EXPECT_EQ(p->alpha, 0.0f);
+        EXPECT_FALSE(p->sceneObject()->activeSelf()) << "idle UI is left out of the UI pass";
+    }
 }
 
 TEST_F(SalesTest, WithTheTutorialDoneNoSlotEverShowsItsPrompt) {
@@ -190,8 +193,10 @@ TEST_F(SalesTest, WithTheTutorialDoneNoSlotEverShowsItsPrompt) {
     WalkTo({0, 0, 4});
     Seconds(0.5f);
     ASSERT_EQ(stacker->items.size(), 1u);
-    for (ItemSalesSlot* s : slots)
+    for (ItemSalesSlot* s : slots) {
         EXPECT_EQ(s->dropItemFTUEDisplay->GetComponent<engine::CanvasGroup>()->alpha, 0.0f);
+        EXPECT_FALSE(s->dropItemFTUEDisplay->sceneObject()->activeInHierarchy());
+    }
 }
 
 }  // namespace
