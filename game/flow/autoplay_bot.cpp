@@ -107,7 +107,12 @@ bool AutoplayBot::ChooseTarget(Vector3& target) {
     StorageManager* manager = game->storageManager.Get();
     if (!manager) return false;
     const Vector3 at = game->player->transform()->position();
-    auto* stacker = game->player->sceneObject()->GetComponentInChildren<ItemStacker>();
+    // The yard's slots and the player's stacker never change: looked up once, not every frame.
+    if (!stacker_) stacker_ = game->player->sceneObject()->GetComponentInChildren<ItemStacker>();
+    if (slots_.empty())
+        for (ItemSalesSlot* slot : world().FindObjectsOfType<ItemSalesSlot>())
+            slots_.emplace_back(slot);
+    ItemStacker* stacker = stacker_.Get();
     const size_t carried = stacker ? stacker->items.size() : 0;
     Storage* opened = OpenedStorage(*manager);
 
@@ -120,15 +125,23 @@ bool AutoplayBot::ChooseTarget(Vector3& target) {
         stepOut_ = false;
     }
 
-    // A new row: buy the first pad the money covers, and stand still on it.
+    // A new row: buy the nearest pad the money covers, and stand still on it.
     if (!opened) {
         const float money = game->money ? static_cast<float>(*game->money) : 0.0f;
+        float nearestPad = std::numeric_limits<float>::max();
         for (const engine::Ref<Storage>& storage : manager->storages) {
             if (!storage || !storage->unlockArea || storage->unlockArea->unlocked()) continue;
             if (!storage->unlockArea->sceneObject()->activeInHierarchy()) continue;
             if (static_cast<float>(storage->unlockArea->price) > money) continue;
+            const Vector3 pad = storage->unlockArea->transform()->position();
+            // Ties (pads at the same distance) go to the first in the row.
+            if (FlatDistance(at, pad) + 1e-3f < nearestPad) {
+                nearestPad = FlatDistance(at, pad);
+                target = pad;
+            }
+        }
+        if (nearestPad < std::numeric_limits<float>::max()) {
             goal_ = Goal::Pad;
-            target = storage->unlockArea->transform()->position();
             return true;
         }
         goal_ = Goal::Wait;
@@ -156,12 +169,12 @@ bool AutoplayBot::ChooseTarget(Vector3& target) {
     if (carried > 0) {
         ItemSalesSlot* free = nullptr;
         best = std::numeric_limits<float>::max();
-        for (ItemSalesSlot* slot : world().FindObjectsOfType<ItemSalesSlot>()) {
-            if (slot->Occupied()) continue;
+        for (const engine::Ref<ItemSalesSlot>& slot : slots_) {
+            if (!slot || slot->Occupied()) continue;
             const float d = FlatDistance(at, slot->transform()->position());
             if (d < best) {
                 best = d;
-                free = slot;
+                free = slot.Get();
             }
         }
         if (free) {

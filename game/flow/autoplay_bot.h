@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/input/scripted_touch_source.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -9,6 +11,8 @@
 
 namespace StorageYard {
 
+class ItemSalesSlot;
+class ItemStacker;
 class Storage;
 
 // Plays the game the way a thumb does: it reads the yard and drags a scripted finger over the
@@ -34,6 +38,8 @@ private:
     void WalkToward(engine::Vector3 from, engine::Vector3 to);
     void Release();
 
+    engine::Ref<ItemStacker> stacker_;
+    std::vector<engine::Ref<ItemSalesSlot>> slots_;
     bool fingerDown_ = false;
     engine::Vector2 anchor_;
     Goal goal_ = Goal::None;

@@ -16,7 +16,7 @@ namespace StorageYard {
 // the buyers) and the sun.
 class YardScenery : public engine::Component {
 public:
-    engine::Vector2 groundSize{40, 44};
+    engine::Vector2 groundSize{70, 90};
     engine::Color groundColor{0.47f, 0.72f, 0.35f, 1};  // grass
     engine::Color pavingColor{0.72f, 0.64f, 0.53f, 1};  // warm concrete
     // The paved strip: centre (x, z) and size (x, z).
