@@ -21,6 +21,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
+#include "examples/example_scene.h"
 #include "toolkit/core/startup.h"
 
 namespace {
@@ -54,6 +55,17 @@ bool StartGame(engine::World& world, const app::Options& options, app::GameSessi
     world.SetSceneSource(engine::AssetSceneSource());
     DrovaneTools::RunStartup(world);
     if (ReportDataFailures()) return false;
+    if (!options.scene.empty()) {
+        // --scene: a toolkit example in place of the game.
+        const DrovaneTools::Examples::ExampleScene* example =
+            DrovaneTools::Examples::FindExampleScene(options.scene);
+        if (!example->build(world)) {
+            std::fprintf(stderr, "storage-yard: cannot start: the example scene '%s' failed to build "
+                                 "(errors above)\n", options.scene.c_str());
+            return false;
+        }
+        return !ReportDataFailures();
+    }
     const bool started = session.Start(world, options);
     return !ReportDataFailures() && started;
 }

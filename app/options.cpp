@@ -5,9 +5,18 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "examples/example_scene.h"
 
 namespace app {
+namespace Examples = DrovaneTools::Examples;
 namespace {
+
+std::string ExampleSceneNames() {
+    std::string names;
+    for (const Examples::ExampleScene& e : Examples::ExampleScenes())
+        names += (names.empty() ? "" : ", ") + std::string(e.name);
+    return names.empty() ? "there are none yet" : "choose one of " + names;
+}
 
 bool ParseUnsigned(const std::string& text, uint64_t& out) {
     if (text.empty()) return false;
@@ -74,7 +83,15 @@ std::string UsageText() {
         "unknown)\n"
         "  --safe-area X,Y,W,H  simulate a notch: the safe area in pixels, origin bottom-left\n"
         "  --screenshot FILE    write the last frame as a PNG at exit (windowed runs)\n"
+        "  --scene NAME    open a toolkit example scene instead of the game (listed below)\n"
         "  --help          show this text\n";
+    text += "\nexample scenes:\n";
+    if (Examples::ExampleScenes().empty()) text += "  (none yet)\n";
+    for (const Examples::ExampleScene& e : Examples::ExampleScenes()) {
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-14s %s\n", e.name, e.summary);
+        text += line;
+    }
     if (!Commands().empty()) text += "\ncommands:\n";
     for (const Command& c : Commands()) {
         char line[256];
@@ -162,6 +179,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.safeArea = area;
+        } else if (a == "--scene") {
+            const std::string* v = value("an example scene's name");
+            if (!v) return r;
+            if (!Examples::FindExampleScene(*v)) {
+                r.error = "unknown example scene '" + *v + "' (" + ExampleSceneNames() + ")";
+                return r;
+            }
+            r.options.scene = *v;
         } else if (a == "--screenshot") {
             const std::string* v = value("a file name");
             if (!v) return r;
@@ -179,6 +204,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                       std::to_string(int(h)) + " screen";
             return r;
         }
+    }
+    if (!r.options.scene.empty() && (r.options.autoplay || r.options.levels)) {
+        r.error = "--autoplay and --levels play the game, not an example scene";
+        return r;
     }
     if (r.options.headless && !r.options.screenshot.empty()) {
         r.error = "--screenshot needs a window: a --headless run draws nothing";

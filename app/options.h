@@ -30,6 +30,7 @@ struct Options {
     float dpi = 0.0f;  // 0: what the display says
     std::optional<SafeAreaOption> safeArea;
     std::string screenshot;  // a PNG of the last frame, written at exit
+    std::string scene;       // an example scene to open instead of the game; empty: the game
 };
 
 struct ParseResult {

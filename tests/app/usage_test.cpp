@@ -28,6 +28,9 @@ TEST(Usage, HelpAndUsageErrorsListTheOptionsAndEveryCommand) {
         {"--frames -3", 2, "not '-3'"},
         {"help nope", 2, "storage-yard help: no command 'nope'"},
         {"help prefs list", 2, "give at most one command name"},
+        {"--scene Nope", 2, "storage-yard: unknown example scene 'Nope'"},
+        {"--scene", 2, "--scene needs an example scene's name"},
+        {"--scene ZZ --autoplay", 2, "unknown example scene 'ZZ'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -37,7 +40,8 @@ TEST(Usage, HelpAndUsageErrorsListTheOptionsAndEveryCommand) {
             EXPECT_TRUE(Has(r.out, c.problem)) << r.out;
         }
         for (const char* part : {"usage: storage-yard [options]", "--frames N", "--data-dir DIR",
-                                 "\ncommands:", "\n  prefs ", "\n  analytics ", "\n  help ", "stateDigest"})
+                                 "\ncommands:", "\n  prefs ", "\n  analytics ", "\n  help ", "stateDigest",
+                                 "--scene NAME", "\nexample scenes:"})
             EXPECT_TRUE(Has(r.out, part)) << part << " in:\n" << r.out;
     }
 }
