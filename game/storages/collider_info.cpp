@@ -12,8 +12,4 @@ engine::Transform* ColliderInfo::TransformOf(const engine::Collider& collider) {
     return collider.transform();
 }
 
-bool ColliderInfo::IsTrigger(const engine::Collider& collider) {
-    return collider.isTrigger;
-}
-
 }  // namespace StorageYard

@@ -15,7 +15,6 @@ class ColliderInfo {
 public:
     static engine::SceneObject* ObjectOf(const engine::Collider& collider);
     static engine::Transform* TransformOf(const engine::Collider& collider);
-    static bool IsTrigger(const engine::Collider& collider);
 };
 
 }  // namespace StorageYard

@@ -64,9 +64,6 @@ bool UnlockArea::CanUnlock() const {
 }
 
 bool UnlockArea::Matches(const engine::Collider& other) const {
-    // The character's body, not trigger volumes it carries (the stacker's): two colliders at two
-    // places would each restart the other's wait, and the pad would never unlock.
-    if (ColliderInfo::IsTrigger(other)) return false;
     const engine::SceneObject* object = ColliderInfo::ObjectOf(other);
     return object && triggeringLayers.Contains(object->layer());
 }

@@ -182,22 +182,6 @@ TEST_F(UnlockAreaTest, ADriftOfAHundredthRestartsTheWaitLessDoesNot) {
     }
 }
 
-// The character carries a trigger of its own on its layer, in front of it (the stacker's).
-TEST_F(UnlockAreaTest, ATriggerTheCharacterCarriesDoesNotDisturbTheWait) {
-    engine::SceneObject* stack = world->CreateObject("Stack", player);
-    stack->SetLayer(kPlayerLayer);
-    stack->transform()->SetLocalPosition({0, 0, 0.6f});
-    auto* trigger = stack->AddComponent<engine::SphereCollider>();
-    trigger->isTrigger = true;
-    trigger->radius = 0.4f;
-    money->SetValue(100);
-    UnlockArea* area = Pad(0, 100);
-    StandAt({0, 0.5f, 0});
-    Step(102);
-    EXPECT_EQ(entered, 1);
-    EXPECT_TRUE(area->unlocked());
-}
-
 TEST_F(UnlockAreaTest, AnUnaffordablePadRaisesNothingButTheExit) {
     money->SetValue(99);
     UnlockArea* area = Pad(0, 100);
