@@ -148,6 +148,30 @@ TEST_F(SalesTest, ASaleOf37_8CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
     EXPECT_FALSE(itemRef);
 }
 
+// The slot is free again as soon as the purchase ends: the next drop calls a second buyer while
+// the first one is still walking out.
+TEST_F(SalesTest, TheNextItemCallsASecondBuyerWhileTheFirstStillLeaves) {
+    Build();
+    ItemSalesSlot* slot = SlotAt(-3);
+    StorageItem* first = CarryTo(slot, 20);
+    WalkTo({-3, 0, 3});
+    while (slot->item.Get() == first)
+        Frames(1);  // bought
+    ItemBuyer* leaving = BuyerOf(slot);
+    ASSERT_NE(leaving, nullptr);
+    const engine::Ref<ItemBuyer> leavingRef(leaving);
+
+    haptics->Clear();
+    StorageItem* second = CarryTo(slot, 30);
+    EXPECT_EQ(slot->item.Get(), second);
+    Seconds(0.6f);
+    EXPECT_EQ(Count(haptics->patterns(), HapticPattern::LightImpact), 3) << "pick-up, drop, landing";
+    Seconds(0.5f);
+    EXPECT_TRUE(leavingRef) << "the first buyer is still on its way out";
+    std::vector<ItemBuyer*> buyers = slot->sceneObject()->GetComponentsInChildren<ItemBuyer>();
+    EXPECT_EQ(buyers.size(), 2u);
+}
+
 // The drop prompt fades in at a pick-up until the first drop on any slot; two quick drops set the
 // flag once and fade every prompt out once.
 TEST_F(SalesTest, TheDropPromptShowsUntilTheFirstDropAnywhere) {
