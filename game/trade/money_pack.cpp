@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kJumpDuration = 0.5f;
 constexpr float kFlightDuration = 0.25f;
+constexpr float kArrivalScale = 0.5f;
 constexpr float kHapticSpacing = 0.1f;  // arrivals closer together than this share one tick
 
 // The live list, the clock and the event belong to one run of the game.
@@ -69,6 +70,8 @@ void MoneyPack::Collect(engine::Transform* target, std::function<void(float)> on
         .SetEase(engine::Ease::InSine)
         .SetLink(this)
         .OnComplete([this, onCollected = std::move(onCollected)] { Arrive(onCollected); });
+    // Shrinks as it flies in, so that it seems to vanish into the player.
+    engine::DOScale(transform(), kArrivalScale, kFlightDuration).SetEase(engine::Ease::InSine);
 }
 
 void MoneyPack::Arrive(const std::function<void(float)>& onCollected) {
