@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/assert.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -21,8 +22,9 @@ public:
     }
 
     T* Get() const { return (ptr_ && life_->alive) ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a handle whose object is gone is a bug; test it with Get() or bool first.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
 
@@ -44,6 +46,13 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+        SY_ASSERT(object,
+                  ptr_ ? "dereferencing a Ref whose object was destroyed" : "dereferencing a null Ref");
+        return object;
+    }
+
     T* ptr_ = nullptr;
     std::shared_ptr<Lifetime> life_;
 };

@@ -1,10 +1,10 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -84,7 +84,7 @@ World::~World() {
 }
 
 World& World::Current() {
-    assert(g_current && "no World is running");
+    SY_ASSERT(g_current, "a World-bound service was used with no World");
     return *g_current;
 }
 
@@ -201,8 +201,9 @@ void World::NotifyActiveChanged(SceneObject& object) {
             NotifyStateChanged(c);
         if (!now) routines_.StopAllOf(c);
     }
-    for (IWorldSystem* s : systems_)
-        s->OnHierarchyChanged(object);
+    // By index: a system created on first use joins the list from inside these calls.
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnHierarchyChanged(object);
     const auto children = object.transform()->children();
     for (Transform* child : children)
         NotifyActiveChanged(*child->sceneObject());
@@ -216,8 +217,8 @@ void World::OnReparented(SceneObject& object) {
             o->scene_ = parent->sceneObject()->scene();
     }
     NotifyActiveChanged(object);
-    for (IWorldSystem* s : systems_)
-        s->OnHierarchyChanged(object);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnHierarchyChanged(object);
 }
 
 int World::RootSiblingIndex(const SceneObject& object) const {
@@ -273,8 +274,8 @@ void World::DestroyNow(SceneObject& object) {
             c.created_ = false;
         }
     for (SceneObject* o : hierarchy) {
-        for (IWorldSystem* s : systems_)
-            s->OnObjectDestroyed(*o);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnObjectDestroyed(*o);
         for (auto& c : o->components_) {
             routines_.StopAllOf(*c);
             c->MarkDead();
@@ -464,6 +465,8 @@ void World::MergeNew() {
 }
 
 void World::Tick(float unscaledDeltaTime) {
+    // A frame inside a frame would change the component lists under the outer frame's walk.
+    SY_ASSERT(!inFrame_, "World::Tick called from inside a frame of the same World");
     if (quitting_) return;
     inFrame_ = true;
     Time::State& t = Time::Mutable();

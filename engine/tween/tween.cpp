@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/tween/internal/value_target.h"
 
@@ -22,12 +23,25 @@ TweenSlot* Resolve(const Tween& t) {
     return m ? m->Find(TweenAccess::Index(t), TweenAccess::Serial(t)) : nullptr;
 }
 
+// Settings and callbacks given to a tween that has already ended would silently never apply or
+// run, so that is a bug in the caller. A handle that never named a tween (its creation failed and
+// said why) is left alone, as are the plain controls (Kill, Complete, Pause, Play, IsActive), which
+// do nothing on an ended tween by design.
+TweenSlot* Configurable(const Tween& t) {
+    TweenSlot* s = Resolve(t);
+    SY_ASSERT(s || TweenAccess::Serial(t) == 0,
+              "configuring a tween that has already completed or been killed: its settings and "
+              "callbacks would never take effect");
+    return s;
+}
+
 // The cold half of a tween that Resolve found.
 TweenCold& Cold(const Tween& t) {
     return TweenManager::Existing()->cold(TweenAccess::Index(t));
 }
 
 Tween NoWorld() {
+    SY_ASSERT(false, "tweens need a running World");
     Log::Error("Tweens need a running World");
     return {};
 }
@@ -68,7 +82,7 @@ bool Tween::IsPlaying() const {
 }
 
 Tween& Tween::SetEase(Ease ease, float overshoot) {
-    if (TweenSlot* s = Resolve(*this)) {
+    if (TweenSlot* s = Configurable(*this)) {
         s->ease = ease;
         s->overshoot = overshoot;
         s->flags &= ~TweenSlot::kCurve;
@@ -78,7 +92,7 @@ Tween& Tween::SetEase(Ease ease, float overshoot) {
 }
 
 Tween& Tween::SetEase(const AnimationCurve& curve) {
-    if (TweenSlot* s = Resolve(*this)) {
+    if (TweenSlot* s = Configurable(*this)) {
         if (curve.empty()) {
             Log::Warning("A tween was given an empty curve as its ease; it eases linearly");
             s->ease = Ease::Linear;
@@ -94,12 +108,13 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (TweenSlot* s = Resolve(*this)) s->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+    if (TweenSlot* s = Configurable(*this))
+        s->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
     return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType loopType) {
-    if (TweenSlot* s = Resolve(*this)) {
+    if (TweenSlot* s = Configurable(*this)) {
         s->loops = loops < 0 ? -1 : std::max(1, loops);
         s->loopType = loopType;
         if (s->loops < 0 && s->Has(TweenSlot::kNested)) {
@@ -111,7 +126,7 @@ Tween& Tween::SetLoops(int loops, LoopType loopType) {
 }
 
 Tween& Tween::SetUpdate(bool isIndependentUpdate) {
-    if (TweenSlot* s = Resolve(*this)) {
+    if (TweenSlot* s = Configurable(*this)) {
         if (isIndependentUpdate)
             s->flags |= TweenSlot::kUnscaled;
         else
@@ -121,7 +136,7 @@ Tween& Tween::SetUpdate(bool isIndependentUpdate) {
 }
 
 Tween& Tween::SetLink(const Object* object) {
-    if (TweenSlot* s = Resolve(*this)) {
+    if (TweenSlot* s = Configurable(*this)) {
         TweenCold& c = Cold(*this);
         c.linkObject = object;
         c.linkHold = object ? object->GetLifetime() : nullptr;
@@ -131,7 +146,7 @@ Tween& Tween::SetLink(const Object* object) {
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (TweenSlot* s = Resolve(*this)) {
+    if (TweenSlot* s = Configurable(*this)) {
         if (callback)
             s->flags |= TweenSlot::kHasUpdate;
         else
@@ -142,12 +157,12 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (Resolve(*this)) Cold(*this).onComplete = std::move(callback);
+    if (Configurable(*this)) Cold(*this).onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (Resolve(*this)) Cold(*this).onKill = std::move(callback);
+    if (Configurable(*this)) Cold(*this).onKill = std::move(callback);
     return *this;
 }
 
@@ -191,26 +206,26 @@ int Tween::CompletedLoops() const {
 // --- sequences ----------------------------------------------------------------------------------
 
 Sequence& Sequence::Append(Tween tween) {
-    if (TweenSlot* s = Resolve(*this); s && Resolve(tween))
+    if (TweenSlot* s = Configurable(*this); s && Configurable(tween))
         TweenManager::Existing()->Append(index_, s->duration, TweenAccess::Index(tween), true);
     return *this;
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    if (Resolve(*this) && Resolve(tween))
+    if (Configurable(*this) && Configurable(tween))
         TweenManager::Existing()->Append(index_, Cold(*this).sequence->lastAppendStart,
                                          TweenAccess::Index(tween), false);
     return *this;
 }
 
 Sequence& Sequence::Insert(float atPosition, Tween tween) {
-    if (Resolve(*this) && Resolve(tween))
+    if (Configurable(*this) && Configurable(tween))
         TweenManager::Existing()->Append(index_, atPosition, TweenAccess::Index(tween), false);
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    if (TweenSlot* s = Resolve(*this)) {
+    if (TweenSlot* s = Configurable(*this)) {
         if (s->Has(TweenSlot::kStarted)) {
             Log::Error("A sequence that has started cannot be changed");
         } else if (std::isfinite(seconds)) {
@@ -221,18 +236,19 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-    if (Resolve(*this) && std::isfinite(seconds)) TweenManager::Existing()->ShiftSequence(index_, seconds);
+    if (Configurable(*this) && std::isfinite(seconds))
+        TweenManager::Existing()->ShiftSequence(index_, seconds);
     return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    if (TweenSlot* s = Resolve(*this))
+    if (TweenSlot* s = Configurable(*this))
         TweenManager::Existing()->AppendCallback(index_, s->duration, std::move(callback), false);
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
-    if (Resolve(*this))
+    if (Configurable(*this))
         TweenManager::Existing()->AppendCallback(index_, atPosition, std::move(callback), false);
     return *this;
 }
