@@ -45,8 +45,17 @@ bool GameSession::Start(engine::World& world, const Options& options) {
                      kYardScene);
         return false;
     }
-    if (!StorageYard::GameController::Instance()) {
+    StorageYard::GameController* game = StorageYard::GameController::Instance();
+    if (!game) {
         std::fprintf(stderr, "storage-yard: cannot start: the scene \"%s\" has no GameController\n", kYardScene);
+        return false;
+    }
+    if (!game->BrokenTuning().empty()) {
+        std::string files;
+        for (const std::string& name : game->BrokenTuning())
+            files += (files.empty() ? "data/" : ", data/") + name + ".json";
+        std::fprintf(stderr, "storage-yard: cannot start: broken data in %s under %s (errors above)\n",
+                     files.c_str(), engine::Assets::Folder().c_str());
         return false;
     }
     startLevel_ = StoredLevel();

@@ -45,8 +45,9 @@ void GameController::OnCreate() {
     MoneyPack::OnCollected.Add({this, &GameController::MoneyPack_OnCollected});
     Storage::OnAllItemsSold.Add({this, &GameController::Storage_OnAllItemsSold});
     if (gameParameters) {
-        gameParameters->ParseItemsSpawnData();
-        if (gameParameters->uaScenario) gameParameters->uaScenario->ParseStoragesData();
+        if (!gameParameters->ParseItemsSpawnData()) brokenTuning_.push_back(gameParameters->GetName());
+        if (UAScenario* scenario = gameParameters->uaScenario.Get())
+            if (!scenario->ParseStoragesData()) brokenTuning_.push_back(scenario->GetName());
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/data/reflection.h"
@@ -38,6 +41,10 @@ public:
     // before the row is cleared.
     void LevelComplete();
 
+    // The tuning assets that repeated a key when parsed at creation (logged as errors); empty when
+    // the data is sound.
+    const std::vector<std::string>& BrokenTuning() const { return brokenTuning_; }
+
     // Raised when the estimation minigame is entered, with the item to inspect; its controller
     // initialises itself from it.
     static inline engine::Event<StorageItem*> OnEstimationMinigameStarted;
@@ -56,6 +63,8 @@ private:
     void MoneyPack_OnCollected();
     engine::Routine CollectAllMoneyLeft();
     engine::Routine DelayedStart();
+
+    std::vector<std::string> brokenTuning_;
 };
 
 }  // namespace StorageYard

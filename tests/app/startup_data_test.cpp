@@ -89,4 +89,37 @@ TEST(StartupData, BrokenDataStopsTheProgramBeforeTheFirstFrame) {
     }
 }
 
+// Keys that must be unique in the tuning (an item count, a scripted level) stop the program too.
+TEST(StartupData, ARepeatedTuningKeyStopsTheProgram) {
+    const std::string tuning = ReadSource("assets/data/GameParameters.json");
+    const std::string scenario = ReadSource("assets/data/UALevelsData.json");
+    ASSERT_NE(tuning.find("\"itemCount\": 4"), std::string::npos);
+    ASSERT_NE(scenario.find("\"level\": 2"), std::string::npos);
+    const struct {
+        const char* file;
+        std::string content;
+        const char* error;
+        const char* broken;
+    } cases[] = {
+        {"data/GameParameters.json", Replaced(tuning, "\"itemCount\": 4", "\"itemCount\": 3"),
+         "GameParameters \"GameParameters\": item count 3 is listed twice", "data/GameParameters.json"},
+        {"data/UALevelsData.json", Replaced(scenario, "\"level\": 2", "\"level\": 1"),
+         "UAScenario \"UALevelsData\": level 1 is listed twice", "data/UALevelsData.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        sy_test::TempDir dir;
+        const std::string assets = BreakAssets(dir, c.file, c.content);
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            "--headless --frames 2 --data-dir '" + dir.File("data") + "'", "SY_ASSETS_DIR='" + assets + "'");
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("storage-yard: cannot start: broken data in " + std::string(c.broken) + " under " +
+                             assets + " (errors above)"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "no frame may run: " << r.out;
+    }
+}
+
 }  // namespace
