@@ -11,7 +11,7 @@ namespace {
 // The money asset's id, under which the game keeps the money in the preferences.
 constexpr const char* kMoneyKey = "3f6d2a9c-81b4-4e27-9c5a-d1e07b42a6f3";
 
-// A headless run of the demo world in `dataDir`; returns its summary's stateDigest.
+// A headless run of the yard in `dataDir`; returns its summary's stateDigest.
 std::string Digest(const std::string& args, const std::string& dataDir) {
     const sy_test::ProgramResult r =
         sy_test::RunStorageYard("--headless " + args + " --data-dir '" + dataDir + "'");
@@ -36,7 +36,7 @@ TEST(HeadlessSummary, TheSameSeedRepeatsItselfAndAnotherFrameCountDoesNot) {
     sy_test::TempDir dir;
     const std::string first = Digest("--seed 7 --frames 120", dir.File("first"));
     EXPECT_EQ(Digest("--seed 7 --frames 120", dir.File("second")), first);
-    // The demo's menus animate, so the world at frame 240 is another world.
+    // The yard moves on (the row drops in, the menus animate), so the world at frame 240 is another world.
     EXPECT_NE(Digest("--seed 7 --frames 240", dir.File("third")), first);
 }
 

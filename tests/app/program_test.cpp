@@ -100,7 +100,7 @@ TEST(WindowedProgram, ScreenshotIsTheLastFrameAtTheRequestedSize) {
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->width(), 90);
     EXPECT_EQ(image->height(), 160);
-    // The demo's green ground fills the bottom rows (textures keep the bottom row first), not the
+    // The yard's grass fills the bottom rows (textures keep the bottom row first), not the
     // dark grey of a frame without a camera.
     const engine::RGBA8 ground = image->pixels()[static_cast<size_t>(3 * 90 + 45)];
     EXPECT_GT(ground.g, 120);
