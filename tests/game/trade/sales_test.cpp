@@ -172,6 +172,23 @@ TEST_F(SalesTest, TheNextItemCallsASecondBuyerWhileTheFirstStillLeaves) {
     EXPECT_EQ(buyers.size(), 2u);
 }
 
+// The arrival callback is cleared after it runs, so one that sends the buyer on loses its successor:
+// the buyer walks on but nothing is called at the second stop.
+TEST_F(SalesTest, ABuyerSentOnFromItsArrivalCallbackCallsNothingAtTheNextStop) {
+    Build();
+    ItemBuyer* buyer = Spawn("trade/Buyer", {0, 0, -10})->GetComponent<ItemBuyer>();
+    std::vector<std::string> calls;
+    buyer->MoveTo({0, 0, -6}, [&] {
+        calls.push_back("first");
+        buyer->MoveTo({2, 0, -6}, [&] { calls.push_back("second"); });
+    });
+    Seconds(6);
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    EXPECT_EQ(buyer->transform()->position().x, 2.0f) << "it still walked to the second stop";
+    EXPECT_EQ(buyer->transform()->position().z, -6.0f);
+    EXPECT_FALSE(buyer->destinationReachedCallback);
+}
+
 // The drop prompt fades in at a pick-up until the first drop on any slot; two quick drops set the
 // flag once and fade every prompt out once.
 TEST_F(SalesTest, TheDropPromptShowsUntilTheFirstDropAnywhere) {
