@@ -32,10 +32,8 @@ protected:
         engine::Prefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
         haptics = std::make_shared<engine::RecordingHaptics>();
         engine::Haptics::Install(haptics);
-        auto c = std::make_unique<Currency>();
-        c->internalId = "5b0d7c3e-1f2a-4b3c-9d4e-5f6a7b8c9d0e";
-        c->OnAfterDeserialize();
-        money = static_cast<Currency*>(engine::Assets::Add("Money", std::move(c)));
+        money = engine::Assets::Load<Currency>("Money");
+        ASSERT_NE(money, nullptr);
 
         engine::SceneObject* body = world->CreateObject("Player");
         body->SetLayer(kPlayerLayer);
