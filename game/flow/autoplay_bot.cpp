@@ -140,12 +140,7 @@ bool AutoplayBot::ChooseTarget(Vector3& target) {
                 target = pad;
             }
         }
-        if (nearestPad < std::numeric_limits<float>::max()) {
-            goal_ = Goal::Pad;
-            return true;
-        }
-        goal_ = Goal::Wait;
-        return false;
+        return nearestPad < std::numeric_limits<float>::max();
     }
 
     // Everything the storage holds goes onto the stack first, nearest item first; the walk enters
@@ -161,7 +156,6 @@ bool AutoplayBot::ChooseTarget(Vector3& target) {
         }
     }
     if (nearest) {
-        goal_ = Goal::Item;
         target = ThroughDoor(*opened, at, nearest->transform()->position());
         return true;
     }
@@ -178,7 +172,6 @@ bool AutoplayBot::ChooseTarget(Vector3& target) {
             }
         }
         if (free) {
-            goal_ = Goal::Slot;
             target = ThroughDoor(*opened, at, free->transform()->position());
             if (target != free->transform()->position()) return true;
             // Standing on a free slot without dropping means the entry was used up: one entry
@@ -192,7 +185,6 @@ bool AutoplayBot::ChooseTarget(Vector3& target) {
         }
     }
     // Waiting for buyers and their money: the packs fly to the player on their own.
-    goal_ = Goal::Wait;
     return false;
 }
 

@@ -31,7 +31,6 @@ protected:
     void Update() override;
 
 private:
-    enum class Goal { None, Pad, Item, Slot, Wait };
     // Where to walk now, or false to stand still.
     bool ChooseTarget(engine::Vector3& target);
     engine::Vector3 ThroughDoor(Storage& storage, engine::Vector3 at, engine::Vector3 target) const;
@@ -42,7 +41,6 @@ private:
     std::vector<engine::Ref<ItemSalesSlot>> slots_;
     bool fingerDown_ = false;
     engine::Vector2 anchor_;
-    Goal goal_ = Goal::None;
     // A slot is left and entered again to drop the next item on it, since one entry drops one item.
     bool stepOut_ = false;
     engine::Vector3 stepOutTarget_;
