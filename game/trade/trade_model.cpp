@@ -10,6 +10,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace StorageYard {
 
@@ -131,15 +132,17 @@ engine::Material* SharedMaterial() {
     return &material;
 }
 
+// Each run of the game deals the palette colours from the start.
+size_t nextPaletteIndex = 0;
+const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] { nextPaletteIndex = 0; }), true);
+
 }  // namespace
 
 void TradeModel::OnCreate() {
+    (void)kResetHookAdded;
     engine::MeshRenderer* view = GetComponent<engine::MeshRenderer>();
     if (!view) view = sceneObject()->AddComponent<engine::MeshRenderer>();
-    if (!palette.empty()) {
-        static size_t next = 0;
-        color = palette[next++ % palette.size()];
-    }
+    if (!palette.empty()) color = palette[nextPaletteIndex++ % palette.size()];
     view->SetMesh(Shared(kind, color));
     view->SetSharedMaterial(SharedMaterial());
     renderer_ = view;
