@@ -10,6 +10,9 @@
 #include "engine/scene/world.h"
 #include "game/flow/currency.h"
 #include "game/flow/game_controller.h"
+#include "game/storages/storage.h"
+#include "game/trade/money_pack.h"
+#include "game/trade/player_controller.h"
 #include "tests/toolkit/sdk/analytics_fixture.h"
 #include "toolkit/sdk/sdk_setup.h"
 
@@ -95,6 +98,37 @@ TEST_F(GameControllerTest, TheLevelCounterIsKeptAcrossRuns) {
     MakeController()->LevelComplete();
     MakeController()->LevelComplete();
     EXPECT_EQ(MakeController()->level.Value(), 3);
+}
+
+// Two seconds after a sell-out, every pack still in the live list flies to the player.
+TEST_F(GameControllerTest, PacksLeftTwoSecondsAfterASellOutAreSentToThePlayer) {
+    GameController* game = MakeController();
+    StorageYard::MoneyPack* pack = nullptr;
+    {
+        engine::World::ConstructionScope scope(*world);
+        engine::SceneObject* player = world->CreateObject("Player");
+        player->transform()->SetPosition({4, 0, 0});
+        game->player = player->AddComponent<StorageYard::PlayerController>();
+        // A pack that has landed but was never sent for: only the controller can collect it.
+        pack = world->CreateObject("Pack")->AddComponent<StorageYard::MoneyPack>();
+    }
+    StorageYard::MoneyPack::moneyPacks.emplace_back(pack);
+    int collected = 0;
+    engine::Vector3 arrivedAt;
+    StorageYard::MoneyPack::OnCollected.Add([&] {
+        ++collected;
+        arrivedAt = pack->transform()->position();
+    });
+
+    StorageYard::Storage::OnAllItemsSold.Invoke();
+    for (int frame = 0; frame < 118; ++frame)  // 1.97 s
+        world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(pack->transform()->position(), engine::Vector3::zero) << "nothing moves during the wait";
+    for (int frame = 0; frame < 30; ++frame)  // past 2 s, and the 0.25 s flight
+        world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(collected, 1);
+    EXPECT_TRUE(StorageYard::MoneyPack::moneyPacks.empty());
+    EXPECT_EQ(arrivedAt, (engine::Vector3{4, 0, 0})) << "it flew to the player";
 }
 
 }  // namespace
