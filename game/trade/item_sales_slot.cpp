@@ -1,9 +1,13 @@
 #include "game/trade/item_sales_slot.h"
 
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/math/quaternion.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/platform/haptics.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -21,6 +25,7 @@ namespace StorageYard {
 namespace {
 
 constexpr float kGainsScaleDuration = 0.25f;
+constexpr float kOnMeshSquared = 1e-6f;  // horizontal: the mesh floats a little above the ground
 
 // Listeners belong to one run of the game.
 const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] {
@@ -55,8 +60,32 @@ void ItemSalesSlot::OnCreate() {
     }
 }
 
+void ItemSalesSlot::Start() {
+    CheckBuyerPath();
+}
+
 void ItemSalesSlot::OnDestroy() {
     Unsubscribe();
+}
+
+engine::Vector3 ItemSalesSlot::WaitingSpot() const {
+    return transform()->position() + engine::Vector3(0.0f, 0.0f, -1.0f);
+}
+
+// Buyers only buy once they stand exactly on their destination; a point the navigation mesh does
+// not cover (eroded away near a wall or an edge) would leave the slot occupied for good.
+void ItemSalesSlot::CheckBuyerPath() const {
+    if (!buyerTemplate || !engine::NavMesh::IsBuilt()) return;
+    for (const engine::Vector3& point : {BuyerSpawnPosition(), WaitingSpot()}) {
+        engine::NavMeshHit hit;
+        const bool found = engine::NavMesh::SamplePosition(point, hit, 1.0f);
+        const float dx = hit.position.x - point.x, dz = hit.position.z - point.z;
+        if (found && dx * dx + dz * dz < kOnMeshSquared) continue;
+        char where[96];
+        std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f)", point.x, point.y, point.z);
+        engine::Log::Error(GetName() + ": buyers cannot reach " + where + ": it is off the navigation mesh",
+                           this);
+    }
 }
 
 void ItemSalesSlot::Unsubscribe() {
@@ -113,8 +142,7 @@ engine::Routine ItemSalesSlot::BuyerRoutine() {
         buyerTemplate->Instantiate(BuyerSpawnPosition(), engine::Quaternion::identity, transform());
     ItemBuyer* buyer = spawned ? spawned->GetComponent<ItemBuyer>() : nullptr;
     if (!buyer) co_return;
-    const engine::Vector3 waitingSpot = transform()->position() + engine::Vector3(0.0f, 0.0f, -1.0f);
-    buyer->MoveTo(waitingSpot,
+    buyer->MoveTo(WaitingSpot(),
                   [slot = engine::Ref<ItemSalesSlot>(this), who = engine::Ref<ItemBuyer>(buyer)] {
                       if (slot && who) slot->StartRoutine(slot->PurchaseRoutine(who));
                   });

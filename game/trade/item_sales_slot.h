@@ -61,9 +61,12 @@ public:
 
 protected:
     void OnCreate() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    engine::Vector3 WaitingSpot() const;
+    void CheckBuyerPath() const;
     engine::Routine BuyerRoutine();
     engine::Routine PurchaseRoutine(engine::Ref<ItemBuyer> buyer);
     void SpawnMoneyPacks(float amount);

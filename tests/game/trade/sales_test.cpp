@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
@@ -187,6 +188,21 @@ TEST_F(SalesTest, ABuyerSentOnFromItsArrivalCallbackCallsNothingAtTheNextStop) {
     EXPECT_EQ(buyer->transform()->position().x, 2.0f) << "it still walked to the second stop";
     EXPECT_EQ(buyer->transform()->position().z, -6.0f);
     EXPECT_FALSE(buyer->destinationReachedCallback);
+}
+
+// A slot whose buyers could never stand exactly where they must says so when the yard starts.
+TEST_F(SalesTest, ASlotOffTheBuyersMeshIsReportedAtStart) {
+    engine::LogCapture log;
+    Build();
+    ItemSalesSlot* stray = Spawn("trade/SalesSlot", {30, 0, 30})->GetComponent<ItemSalesSlot>();
+    stray->SetName("StraySlot");
+    Frames(1);
+    const std::vector<std::string> errors = log.Messages(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 2u) << "its spawn point and its waiting spot";
+    EXPECT_EQ(errors[0],
+              "StraySlot: buyers cannot reach (30.00, 0.00, 20.00): it is off the navigation mesh");
+    EXPECT_EQ(errors[1],
+              "StraySlot: buyers cannot reach (30.00, 0.00, 29.00): it is off the navigation mesh");
 }
 
 // The drop prompt fades in at a pick-up until the first drop on any slot; two quick drops set the
