@@ -658,6 +658,7 @@ void ListValueType::Read(const Json& in, void* value, ReadContext& ctx) const {
         return;
     }
     const ValueType& element = element_();
+    // Sized first: deferred references keep the addresses of the elements.
     access_.reset(value, in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         ReadContext::Scope scope(ctx, i);

@@ -39,8 +39,8 @@
 // inside the same scene or template), Ref<T> for data assets (the asset name), Ref<ObjectTemplate> (the
 // template name) and SceneEvent (engine/data/scene_event.h).
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -49,8 +49,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
