@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/data/reflection.h"
+#include "engine/math/bounds.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 
@@ -12,18 +13,6 @@ class Rigidbody;
 namespace internal {
 class PhysicsWorld;
 }
-
-// Axis-aligned bounds in world space.
-struct Bounds {
-    Vector3 min;
-    Vector3 max;
-    Vector3 center() const { return (min + max) * 0.5f; }
-    Vector3 size() const { return max - min; }
-    bool Intersects(const Bounds& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-               min.z <= o.max.z && max.z >= o.min.z;
-    }
-};
 
 // A shape on its object, offset by `center` in the object's local space, on the object's layer.
 // A trigger reports contacts and stops nothing; a solid one stops rigid bodies.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/math.h"
 
@@ -14,19 +15,6 @@ struct MeshVertex {
     Vector3 normal;
     Vector2 uv;
     RGBA8 color{255, 255, 255, 255};  // multiplied with the material colour; lets one mesh carry several
-};
-
-// Axis-aligned box; empty until a point is added.
-struct Bounds {
-    Vector3 min{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
-    Vector3 max{-Mathf::Infinity, -Mathf::Infinity, -Mathf::Infinity};
-    bool empty() const { return min.x > max.x; }
-    Vector3 center() const { return (min + max) * 0.5f; }
-    Vector3 size() const { return empty() ? Vector3::zero : max - min; }
-    void Encapsulate(Vector3 p) {
-        min = Vector3::Min(min, p);
-        max = Vector3::Max(max, p);
-    }
 };
 
 // Triangles with one index list per material slot. Shared by the renderers that show it; the GPU

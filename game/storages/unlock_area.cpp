@@ -5,13 +5,13 @@
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/haptics.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/storages/collider_info.h"
 
 namespace StorageYard {
 
@@ -64,14 +64,14 @@ bool UnlockArea::CanUnlock() const {
 }
 
 bool UnlockArea::Matches(const engine::Collider& other) const {
-    const engine::SceneObject* object = ColliderInfo::ObjectOf(other);
+    const engine::SceneObject* object = other.sceneObject();
     return object && triggeringLayers.Contains(object->layer());
 }
 
 void UnlockArea::OnTriggerEnter(engine::Collider& other) {
     if (unlocked_ || !CanUnlock()) return;
     if (!Matches(other)) return;
-    stayPosition_ = ColliderInfo::TransformOf(other)->position();
+    stayPosition_ = other.transform()->position();
     stayDuration_ = 0.0f;
     enterFrame_ = engine::Time::frameCount();
     onEnter.Invoke();
@@ -81,7 +81,7 @@ void UnlockArea::OnTriggerEnter(engine::Collider& other) {
 void UnlockArea::OnTriggerStay(engine::Collider& other) {
     if (unlocked_ || !CanUnlock()) return;
     // The frame of entry never counts.
-    if (Matches(other) && enterFrame_ < engine::Time::frameCount()) CheckUnlock(*ColliderInfo::TransformOf(other));
+    if (Matches(other) && enterFrame_ < engine::Time::frameCount()) CheckUnlock(*other.transform());
 }
 
 void UnlockArea::OnTriggerExit(engine::Collider& other) {
