@@ -17,8 +17,9 @@ class VirtualCameraBase : public Component {
 public:
     int priority = 10;
 
-    // The view computed by the last update (the object's pose before the first one).
-    const CameraState& State() const { return state_; }
+    // The view computed by the last update; the object's pose before the first one (a camera whose
+    // object was deactivated before it ever came alive still has a place to blend from).
+    CameraState State() const { return hasState_ ? state_ : PoseState(state_.fieldOfView); }
     bool IsLive() const { return IsActiveAndEnabled(); }
     // The nearest virtual camera on an ancestor object; null for a top-level camera.
     VirtualCameraBase* ParentCamera() const;

@@ -1,5 +1,6 @@
 #include "toolkit/camera_manager/managed_camera.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "toolkit/camera_manager/camera_manager.h"
@@ -14,6 +15,11 @@ void ManagedCamera::FindReferences() {
 
 void ManagedCamera::OnCreate() {
     FindReferences();
+    if (!virtualCamera)
+        engine::Log::Error(
+            "ManagedCamera '" + sceneObject()->GetName() +
+                "' has no virtual camera on its object: transitions to it will not change the view",
+            this);
     if (CameraManager* manager = CameraManager::Instance()) manager->AddManagedCamera(this);
     if (stayActivate)
         Activate(true);
