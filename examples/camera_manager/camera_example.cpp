@@ -252,7 +252,7 @@ bool BuildCameraExample(World& world) {
     auto* tour = tourObject->AddComponent<BlendListCamera>();
     tour->loop = true;
     VirtualCamera* west = FixedView(world, "West", tourObject->transform(), {-11, 7, -9}, {0, 0, 0});
-    VirtualCamera* east = FixedView(world, "East", tourObject->transform(), {11, 7, -9}, {0, 0, 0});
+    VirtualCamera* east = FixedView(world, "East", tourObject->transform(), {12, 8, 1}, {0, 0, 0});
     VirtualCamera* top = FixedView(world, "Top", tourObject->transform(), {0, 16, -2}, {0, 0, 0.5f});
     const CameraBlendDefinition glide{BlendStyle::EaseInOut, 1.5f, {}};
     tour->instructions = {{west, 1.5f, glide}, {east, 1.5f, glide}, {top, 1.5f, glide}};
