@@ -53,6 +53,7 @@ bool ReportDataFailures() {
 // scene loads is loaded here, so broken data stops the program before its first frame.
 bool StartGame(engine::World& world, const app::Options& options, app::GameSession& session) {
     world.SetSceneSource(engine::AssetSceneSource());
+    world.SetStepwiseSceneSource(engine::AssetStepwiseSceneSource());
     DrovaneTools::RunStartup(world);
     if (ReportDataFailures()) return false;
     if (!options.scene.empty()) {

@@ -11,6 +11,10 @@ namespace engine {
 // folder's scenes into a world with world.SetSceneSource(AssetSceneSource()); LoadScene("Yard") then
 // reads assets/scenes/Yard.json.
 SceneSource AssetSceneSource();
+// The same scenes for World::LoadSceneAsync: the file is read in the first piece, then each piece
+// builds root entries until about objectsPerStep objects (children included) have been added, so a
+// large scene spreads over frames. A root entry is never split.
+StepwiseSceneSource AssetStepwiseSceneSource(int objectsPerStep = 40);
 
 // Builds the scene's objects into the world's active scene. On malformed data every error is logged
 // with the file and field path, nothing of the scene comes alive, and false is returned.

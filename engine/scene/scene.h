@@ -30,6 +30,7 @@ private:
     int handle_;
     bool persistent_;
     bool loaded_ = true;
+    bool loading_ = false;  // being built by LoadSceneAsync: hidden, but not to be freed
 };
 
 }  // namespace engine

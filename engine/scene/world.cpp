@@ -318,7 +318,7 @@ void World::Compact() {
     std::erase_if(objects_, [](const auto& o) { return !o; });
     // Scenes that were unloaded and have emptied go away.
     std::erase_if(scenes_, [this](const auto& s) {
-        if (s->loaded_ || s->persistent_) return false;
+        if (s->loaded_ || s->persistent_ || s->loading_) return false;
         return std::none_of(objects_.begin(), objects_.end(),
                             [&](const auto& o) { return o->scene() == s.get(); });
     });
@@ -387,6 +387,102 @@ bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Additive && previousActive && previousActive->isLoaded())
         activeScene_ = previousActive;
     return true;
+}
+
+Scene* World::SceneWithHandle(int handle) const {
+    for (const auto& s : scenes_)
+        if (s->isLoaded() && s->handle() == handle) return s.get();
+    return nullptr;
+}
+
+std::shared_ptr<const AsyncOperation> World::LoadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!stepwiseSource_ && !sceneSource_) {
+        Log::Error("Cannot load scene '" + std::string(name) + "': no scene source is set");
+        op->failed_ = op->done_ = true;
+        return op;
+    }
+    PendingBuild build;
+    build.op = op;
+    build.name = std::string(name);
+    build.scene = CreateScene(build.name);
+    build.scene->loaded_ = false;
+    build.scene->loading_ = true;
+    op->sceneHandle_ = build.scene->handle();
+    builds_.push_back(std::move(build));
+    return op;
+}
+
+void World::StepSceneBuilds() {
+    for (size_t i = 0; i < builds_.size();) {
+        PendingBuild& b = builds_[i];
+        Scene* const previousActive = activeScene_;
+        activeScene_ = b.scene;
+        float progress = -1.0f;
+        {
+            ConstructionScope scope(*this);
+            if (stepwiseSource_ && !b.build) {
+                b.build = stepwiseSource_(*this, b.name);
+                progress = b.build ? 0.0f : -1.0f;
+            } else if (b.build) {
+                progress = b.build->Step(*this);
+            } else {
+                progress = sceneSource_(*this, *b.scene, b.name) ? 1.0f : -1.0f;
+            }
+            // Held inactive before the scope ends, so nothing of a partly built scene comes alive.
+            for (SceneObject* root : b.scene->GetRootObjects()) {
+                const bool seen = std::any_of(b.roots.begin(), b.roots.end(),
+                                              [&](const auto& r) { return r.first.Get() == root; });
+                if (seen) continue;
+                b.roots.emplace_back(root, root->activeSelf());
+                root->SetActive(false);
+            }
+        }
+        activeScene_ = previousActive;
+        AsyncOperation& op = *b.op;
+        b.scene->loading_ = progress >= 0.0f && progress < 1.0f;
+        if (progress < 0.0f) {
+            for (auto& [root, active] : b.roots)
+                if (root) Destroy(root.Get());
+            op.failed_ = true;
+            op.done_ = true;
+            listsDirty_ = true;
+        } else if (progress >= 1.0f) {
+            b.scene->loaded_ = true;
+            ConstructionScope scope(*this);
+            for (auto& [root, active] : b.roots)
+                if (root) root->SetActive(active);
+            op.progress_ = 1.0f;
+            op.done_ = true;
+        } else {
+            op.progress_ = std::max(op.progress_, progress);
+        }
+        if (op.done_) {
+            builds_.erase(builds_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+std::shared_ptr<const AsyncOperation> World::UnloadSceneAsync(Scene* scene) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!scene || !scene->isLoaded() || scene->isPersistent()) {
+        op->failed_ = op->done_ = true;
+        return op;
+    }
+    op->sceneHandle_ = scene->handle();
+    UnloadScene(scene);
+    unloads_.push_back(op);
+    return op;
+}
+
+void World::FinishSceneUnloads() {
+    for (auto& op : unloads_) {
+        op->progress_ = 1.0f;
+        op->done_ = true;
+    }
+    unloads_.clear();
 }
 
 void World::UnloadScene(Scene* scene) {
@@ -501,6 +597,7 @@ void World::Tick(float unscaledDeltaTime) {
     RunPhase(FramePhase::Render);
     routines_.RunEndOfFrame();
     FlushDestroyed();
+    FinishSceneUnloads();
     inFrame_ = false;
 
     // Work that must not run under a caller's feet happens here, between frames.
@@ -508,6 +605,7 @@ void World::Tick(float unscaledDeltaTime) {
     pendingLoads_.clear();
     for (auto& [name, mode] : loads)
         LoadSceneNow(name, mode);
+    StepSceneBuilds();
     if (quitRequested_) QuitNow();
     RunPhase(FramePhase::FrameEnd);
 }

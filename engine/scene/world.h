@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/routine/routine_scheduler.h"
+#include "engine/scene/async_operation.h"
+#include "engine/scene/scene_build.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -107,6 +109,18 @@ public:
     // Its objects are destroyed at the end of the frame.
     void UnloadScene(Scene* scene);
     Scene* FindScene(std::string_view name) const;
+    // A loaded scene by its handle, or null once it has been unloaded.
+    Scene* SceneWithHandle(int handle) const;
+
+    // Adds a scene built over several frames: one piece at the end of each frame, from the next one
+    // on. The scene stays hidden (not loaded, its objects inactive) until its last piece is built;
+    // then its objects come alive together, as with LoadScene. Without a stepwise source, the scene
+    // source builds it in one piece.
+    void SetStepwiseSceneSource(StepwiseSceneSource source) { stepwiseSource_ = std::move(source); }
+    std::shared_ptr<const AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Done at the end of the frame that destroys the scene's objects; failed when the scene is not
+    // loaded.
+    std::shared_ptr<const AsyncOperation> UnloadSceneAsync(Scene* scene);
 
     // --- the frame -------------------------------------------------------------------------------
     void Tick(float unscaledDeltaTime);
@@ -148,12 +162,25 @@ private:
     void UnloadSceneKeepingNoActive(Scene* scene);
     void QuitNow();
     void DestroyEverything();
+    void StepSceneBuilds();
+    void FinishSceneUnloads();
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* persistent_ = nullptr;
     SceneSource sceneSource_;
+    StepwiseSceneSource stepwiseSource_;
+    struct PendingBuild {
+        std::shared_ptr<AsyncOperation> op;
+        std::unique_ptr<SceneBuild> build;  // null: built in one piece by the scene source
+        Scene* scene = nullptr;
+        std::string name;
+        // Roots built so far with their authored active flags, held inactive until the end.
+        std::vector<std::pair<Ref<SceneObject>, bool>> roots;
+    };
+    std::vector<PendingBuild> builds_;
+    std::vector<std::shared_ptr<AsyncOperation>> unloads_;
 
     std::vector<Component*> startQueue_;
     std::vector<Component*> updateList_, physicsList_, afterList_, newlyStarted_;
