@@ -1,0 +1,3 @@
+#include "toolkit/level_manager/scene_level.h"
+
+SY_REGISTER_TYPE(DrovaneTools::Levels::SceneLevel);
