@@ -1,13 +1,12 @@
 #include "examples/camera_manager/camera_example.h"
 
-#include "examples/camera_manager/solid_box.h"
-
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
+#include "engine/physics/box_collider.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -125,7 +124,7 @@ SceneObject* Block(CameraExample& owner, const char* name, Vector3 at, Vector3 s
     o->transform()->SetLocalScale(size);
     o->GetComponent<MeshRenderer>()->SetSharedMaterial(NewMaterial(owner, name, color));
     // A unit box scaled with the object; only solids block the clear shot's view.
-    if (solid) AddSolidBox(*o);
+    if (solid) o->AddComponent<BoxCollider>();
     return o;
 }
 
