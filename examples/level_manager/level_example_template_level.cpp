@@ -1,0 +1,3 @@
+#include "examples/level_manager/level_example_template_level.h"
+
+SY_REGISTER_TYPE(DrovaneTools::Examples::LevelExampleTemplateLevel);
