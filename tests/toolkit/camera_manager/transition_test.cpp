@@ -211,5 +211,43 @@ TEST_F(CameraManagerTest, SpeedGivesTheDurationFromTheDistanceCappedByTheMaximum
     EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
 }
 
+TEST_F(CameraManagerTest, ActivateAndDeactivateFollowTheFlags) {
+    struct Case {
+        bool stayActivate;
+        bool activeAfterDeactivate;
+    };
+    for (const Case& k : {Case{false, false}, Case{true, true}}) {
+        engine::SceneObject* o = world.CreateObject("cam");
+        o->AddComponent<engine::VirtualCamera>();
+        auto* c = o->AddComponent<ManagedVirtualCamera>();
+        c->stayActivate = k.stayActivate;
+        c->Activate(false);
+        EXPECT_TRUE(o->activeSelf());
+        EXPECT_TRUE(c->activate);
+        c->Deactivate();
+        EXPECT_EQ(o->activeSelf(), k.activeAfterDeactivate);
+        EXPECT_FALSE(c->activate);
+        o->SetActive(false);
+        c->Activate(false);  // not active before: the object comes back
+        EXPECT_TRUE(o->activeSelf());
+    }
+}
+
+TEST_F(CameraManagerTest, KillCallsTheCallbackOnlyWhenAskedAndOnlyOnce) {
+    ManagedVirtualCamera* a = Managed("A", 0.0f);
+    ManagedVirtualCamera* b = Managed("B", 10.0f);
+    a->Transition();
+    int calls = 0;
+    b->Transition(1.0f, [&] { ++calls; });
+    Run(4);
+    Transition* playing = manager->CurrentTransition();
+    playing->Kill(true);
+    playing->Kill(true);
+    EXPECT_EQ(calls, 1);
+    Run(40);  // the stopped routine never calls again
+    EXPECT_EQ(calls, 1);
+    EXPECT_LT(playing->progression, 1.0f);
+}
+
 }  // namespace
 }  // namespace DrovaneTools::Cameras
