@@ -34,7 +34,7 @@ void CameraExample::Show(int index) {
     if (index < 0 || index >= static_cast<int>(cameras.size()) || !cameras[static_cast<size_t>(index)])
         return;
     shown_ = index;
-    lastAction_ = labels[static_cast<size_t>(index)];
+    lastAction_ = "its default transition";
     cameras[static_cast<size_t>(index)]->Transition();
 }
 
@@ -59,7 +59,7 @@ void CameraExample::ShowNextWithStyle(BlendStyle style) {
     }
     static const char* const kNames[] = {"Cut",    "EaseInOut", "EaseIn", "EaseOut",
                                          "HardIn", "HardOut",   "Linear", "Custom"};
-    lastAction_ = labels[static_cast<size_t>(next)] + " by " + kNames[static_cast<int>(style)];
+    lastAction_ = std::string("by ") + kNames[static_cast<int>(style)];
 }
 
 void CameraExample::ShowNextBySpeed() {
@@ -68,7 +68,7 @@ void CameraExample::ShowNextBySpeed() {
     if (!camera) return;
     shown_ = next;
     camera->TransitionBySpeed(kSpeed, kMaxSpeedBlend, BlendStyle::EaseInOut);
-    lastAction_ = labels[static_cast<size_t>(next)] + " by speed";
+    lastAction_ = "by speed";
 }
 
 void CameraExample::PlayBump() {
@@ -86,9 +86,15 @@ void CameraExample::Update() {
     CameraManager* manager = CameraManager::Instance();
     if (!text || !manager) return;
     const Cameras::Transition* t = manager->CurrentTransition();
-    char line[160];
-    std::snprintf(line, sizeof line, "%s  |  blend %3d%%  |  shakes %zu", lastAction_.c_str(),
-                  static_cast<int>(std::lround((t ? t->progression : 1.0f) * 100.0f)),
+    std::string name = "none", kind;
+    for (size_t i = 0; i < cameras.size() && i < labels.size() && i < kinds.size(); ++i)
+        if (cameras[i] && cameras[i].Get() == manager->CurrentManagedCamera()) {
+            name = labels[i];
+            kind = kinds[i];
+        }
+    char line[200];
+    std::snprintf(line, sizeof line, "%s - %s\n%s  |  blend %d%%  |  shakes %zu", name.c_str(), kind.c_str(),
+                  lastAction_.c_str(), static_cast<int>(std::lround((t ? t->progression : 1.0f) * 100.0f)),
                   manager->Shakes().size());
     text->SetText(line);
 }
@@ -259,6 +265,7 @@ bool BuildCameraExample(World& world) {
 
     example->cameras = {managedFollow, managedOrbit, managedShot, managedTour};
     example->labels = {"Follow", "Orbit", "Clear shot", "Tour"};
+    example->kinds = {"plain camera", "free look", "clear shot", "blend list"};
 
     // The panel: a status line at the top, four rows of buttons at the bottom.
     SceneObject* canvasObject = world.CreateObject("Canvas");
@@ -270,8 +277,8 @@ bool BuildCameraExample(World& world) {
     RectTransform* bar = Rectangle(world, "Status", canvasObject->transform());
     bar->SetAnchors({0, 0}, {0, 0});
     bar->SetPivot({0, 0});
-    bar->SetSizeDelta({w - 24 * unit, 52 * unit});
-    bar->SetAnchoredPosition({12 * unit, safe.y + safe.height - 64 * unit});
+    bar->SetSizeDelta({w - 24 * unit, 76 * unit});
+    bar->SetAnchoredPosition({12 * unit, safe.y + safe.height - 88 * unit});
     auto* barImage = bar->sceneObject()->AddComponent<Image>();
     barImage->shape = Image::Shape::RoundedRect;
     barImage->cornerRadius = 16 * unit;

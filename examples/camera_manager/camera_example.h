@@ -21,6 +21,7 @@ class CameraExample : public engine::Component {
 public:
     std::vector<engine::Ref<Cameras::ManagedCamera>> cameras;  // in button order
     std::vector<std::string> labels;                           // what each one is called on screen
+    std::vector<std::string> kinds;                            // the kind of virtual camera it wraps
     engine::Ref<Cameras::Shake> bump;
     engine::Ref<Cameras::Shake> rumble;
     engine::Ref<engine::Text> status;
@@ -46,7 +47,7 @@ private:
     int Next() const;
 
     int shown_ = 0;
-    std::string lastAction_ = "Follow";
+    std::string lastAction_ = "at start";
 };
 
 }  // namespace DrovaneTools::Examples
