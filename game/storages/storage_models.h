@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/storages/model_library.h"
+#include "game/presentation/model_library.h"
 
 namespace StorageYard {
 

@@ -8,9 +8,9 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "game/flow/currency.h"
+#include "game/presentation/effect.h"
 #include "game/trade/item_buyer.h"
 #include "game/trade/storage_item.h"
-#include "game/trade/trade_effect.h"
 #include "toolkit/prefs_property/prefs_properties.h"
 
 namespace engine {
@@ -32,12 +32,12 @@ public:
     engine::Ref<Currency> currency;
     float itemDropJumpPower = 1.5f;
     float itemDropDuration = 0.5f;
-    engine::Ref<TradeEffect> poofFX;
+    engine::Ref<Effect> poofFX;
     engine::Ref<engine::ObjectTemplate> buyerTemplate;  // its root carries an ItemBuyer
     float buyerSpawnDelay = 1.0f;
     float buyerSpawnZOffset = -10.0f;
     float buyerPurchaseDelay = 1.0f;
-    engine::Ref<TradeEffect> moneyBlastFX;
+    engine::Ref<Effect> moneyBlastFX;
     engine::Ref<engine::ObjectTemplate> moneyPackTemplate;  // its root carries a MoneyPack
     int moneyPackSpawnCount = 5;
     float moneyPackJumpPower = 5.0f;

@@ -7,13 +7,14 @@
 
 #include "engine/data/assets.h"
 #include "engine/data/reflection_json.h"
-#include "game/storages/model_library.h"
+#include "game/presentation/model_library.h"
 
 namespace {
 
 using StorageYard::ModelLibrary;
 
-const char* const kKinds[] = {"Lamp", "Chair", "Guitar", "Bicycle", "RecordCrate", "Television", "Vase", "Trophy"};
+const char* const kKinds[] = {"Lamp",        "Chair",      "Guitar", "Bicycle",
+                              "RecordCrate", "Television", "Vase",   "Trophy"};
 
 engine::Json ReadTemplate(const std::string& name) {
     std::ifstream in(engine::Assets::Folder() + "/templates/" + name + ".json");

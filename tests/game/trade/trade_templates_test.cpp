@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/world.h"
+#include "game/presentation/model.h"
 #include "game/trade/camera_system.h"
 #include "game/trade/item_buyer.h"
 #include "game/trade/item_sales_slot.h"
@@ -18,7 +19,6 @@
 #include "game/trade/player_controller.h"
 #include "game/trade/sales_area.h"
 #include "game/trade/trade_camera.h"
-#include "game/trade/trade_model.h"
 #include "toolkit/tween_animations/do_local_move_y.h"
 
 namespace {
@@ -60,7 +60,10 @@ TEST_F(TradeTemplates, EachTemplateBuildsWithItsReferencesWired) {
     ASSERT_NE(stacker, nullptr);
     EXPECT_TRUE(stacker->itemLayerMask.Contains(9));
     EXPECT_TRUE(stacker->salesSlotLayerMask.Contains(10));
-    EXPECT_NE(player->GetComponentInChildren<TradeModel>()->renderer(), nullptr);
+    auto* model = player->GetComponentInChildren<Model>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->mesh(), nullptr);
+    EXPECT_NE(model->GetComponent<engine::BlobShadow>(), nullptr);
     // Pads and the sales area follow one collider of the player: a second one on the player's
     // layer would make a standing player look as if it jumped between two places every step.
     int onPlayerLayer = 0;

@@ -13,6 +13,8 @@ namespace StorageYard {
 // the camera, or without one, it is moved off the screen.
 class ScreenAnchor : public engine::Component {
 public:
+    static constexpr int kExecutionOrder = 500;  // after everything that moves the target or the camera
+
     engine::Ref<engine::Transform> target;
     engine::Vector3 worldOffset;
 

@@ -1,16 +1,10 @@
-#include "game/trade/trade_model.h"
+#include "game/trade/trade_models.h"
 
-#include <map>
 #include <memory>
-#include <tuple>
 
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/world.h"
 
 namespace StorageYard {
 
@@ -99,59 +93,14 @@ std::shared_ptr<Mesh> SalesMatModel(Color mat) {
     return b.Build();
 }
 
-std::shared_ptr<Mesh> Build(TradeModel::Kind kind, Color color) {
-    switch (kind) {
-        case TradeModel::Kind::Player:
-            return PlayerModel(color);
-        case TradeModel::Kind::Buyer:
-            return BuyerModel(color);
-        case TradeModel::Kind::MoneyPack:
-            return MoneyPackModel(color);
-        case TradeModel::Kind::SalesCounter:
-            return SalesCounterModel(color);
-        case TradeModel::Kind::SalesMat:
-            return SalesMatModel(color);
-    }
-    return PlayerModel(color);
-}
-
-// Models are shared by every object of the same kind and colour: buyers and packs come and go all
-// game long.
-std::shared_ptr<Mesh> Shared(TradeModel::Kind kind, Color color) {
-    using Key = std::tuple<int, float, float, float, float>;
-    static std::map<Key, std::shared_ptr<Mesh>> cache;
-    const Key key{static_cast<int>(kind), color.r, color.g, color.b, color.a};
-    auto& mesh = cache[key];
-    if (!mesh) mesh = Build(kind, color);
-    return mesh;
-}
-
-// Vertex colours carry the tints; the material only lights them.
-engine::Material* SharedMaterial() {
-    static engine::Material material("Trade", Color::white);
-    return &material;
-}
-
-// Each run of the game deals the palette colours from the start.
-size_t nextPaletteIndex = 0;
-const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] { nextPaletteIndex = 0; }), true);
-
 }  // namespace
 
-void TradeModel::OnCreate() {
-    (void)kResetHookAdded;
-    engine::MeshRenderer* view = GetComponent<engine::MeshRenderer>();
-    if (!view) view = sceneObject()->AddComponent<engine::MeshRenderer>();
-    if (!palette.empty()) color = palette[nextPaletteIndex++ % palette.size()];
-    view->SetMesh(Shared(kind, color));
-    view->SetSharedMaterial(SharedMaterial());
-    renderer_ = view;
-    if (shadow && !GetComponent<engine::BlobShadow>()) {
-        auto* blob = sceneObject()->AddComponent<engine::BlobShadow>();
-        blob->radius = kind == Kind::MoneyPack ? 0.3f : 0.5f;
-    }
+std::vector<std::pair<std::string, ModelLibrary::TintedBuilder>> TradeModels::Builders() {
+    return {{"trade/Player", PlayerModel},
+            {"trade/Buyer", BuyerModel},
+            {"trade/MoneyPack", MoneyPackModel},
+            {"trade/SalesCounter", SalesCounterModel},
+            {"trade/SalesMat", SalesMatModel}};
 }
-
-SY_REGISTER_TYPE(TradeModel);
 
 }  // namespace StorageYard

@@ -1,13 +1,19 @@
-#include "game/storages/effect.h"
+#include "game/presentation/effect.h"
 
 namespace StorageYard {
 
 void Effect::OnCreate() {
     const bool awake = playOnAwake;
     switch (preset) {
-        case Preset::Poof: engine::ParticlePresets::Poof(*this, scale); break;
-        case Preset::MoneyBlast: engine::ParticlePresets::MoneyBlast(*this); break;
-        case Preset::Shine: engine::ParticlePresets::Shine(*this); break;
+        case Preset::Poof:
+            engine::ParticlePresets::Poof(*this, scale);
+            break;
+        case Preset::MoneyBlast:
+            engine::ParticlePresets::MoneyBlast(*this);
+            break;
+        case Preset::Shine:
+            engine::ParticlePresets::Shine(*this);
+            break;
         case Preset::LuckyText:
             if (word.empty())
                 engine::ParticlePresets::LuckyText(*this);

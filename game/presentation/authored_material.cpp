@@ -1,4 +1,4 @@
-#include "game/storages/authored_material.h"
+#include "game/presentation/authored_material.h"
 
 namespace StorageYard {
 
@@ -6,7 +6,8 @@ void AuthoredMaterial::OnAfterDeserialize() {
     shader = unlit ? engine::ShaderKind::Unlit : engine::ShaderKind::Lit;
     // The main colour first, so a named colour that is also the main property wins.
     SetColor(kDefaultMainColor, color);
-    for (const auto& [name, value] : colors) SetColor(name, value);
+    for (const auto& [name, value] : colors)
+        SetColor(name, value);
 }
 
 }  // namespace StorageYard

@@ -1,4 +1,4 @@
-#include "game/storages/screen_anchor.h"
+#include "game/presentation/screen_anchor.h"
 
 #include "engine/render/camera.h"
 

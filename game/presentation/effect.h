@@ -13,9 +13,9 @@ public:
     enum class Preset { Poof = 0, MoneyBlast = 1, Shine = 2, LuckyText = 3 };
 
     Preset preset = Preset::Poof;
-    float scale = 1.0f;   // Poof only
-    std::string word;     // LuckyText only; empty keeps the preset's word
-    bool loop = false;    // emit again and again while playing
+    float scale = 1.0f;  // Poof only
+    std::string word;    // LuckyText only; empty keeps the preset's word
+    bool loop = false;   // emit again and again while playing
 
     friend void ReflectEnum(engine::EnumBuilder<Preset>& e) {
         e.Value("Poof", Preset::Poof)
@@ -28,7 +28,8 @@ public:
             .Field("scale", &Effect::scale)
             .Field("word", &Effect::word)
             .Field("loop", &Effect::loop)
-            .Field("playOnAwake", &Effect::playOnAwake);
+            .Field("playOnAwake", &Effect::playOnAwake)
+            .Method("Play", &Effect::Play);
     }
 
 protected:
