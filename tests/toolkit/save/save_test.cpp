@@ -135,6 +135,25 @@ TEST_F(SaveFileTest, ACorruptFileIsAnErrorThatChangesNothingAndKeepsTheFile) {
     }
 }
 
+TEST_F(SaveFileTest, AFileThatFailsAgainUnchangedIsCopiedAsideOnce) {
+    dir.Write("broken.save", R"({"level": 3,)");
+    for (int load = 0; load < 3; ++load) {
+        LogCapture log;
+        EXPECT_FALSE(Record::Create("broken")->Load());
+        EXPECT_TRUE(log.Contains("a copy of the file is kept as " + dir.File("broken.save.corrupt-1")))
+            << "load " << load;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("broken.save.corrupt-2")));
+
+    // Other broken bytes are kept too, beside the first copy.
+    dir.Write("broken.save", R"([1, 2])");
+    EXPECT_FALSE(Record::Create("broken")->Load());
+    EXPECT_FALSE(Record::Create("broken")->Load());
+    EXPECT_EQ(dir.Read("broken.save.corrupt-1"), R"({"level": 3,)");
+    EXPECT_EQ(dir.Read("broken.save.corrupt-2"), "[1, 2]");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("broken.save.corrupt-3")));
+}
+
 TEST_F(SaveFileTest, IterationNamesAndIncrementMode) {
     EXPECT_EQ(Save::FileConfiguration::GetFileIterationName("mySave", 0), "mySave");
     EXPECT_EQ(Save::FileConfiguration::GetFileIterationName("mySave", 1), "mySave");

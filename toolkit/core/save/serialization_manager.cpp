@@ -65,6 +65,13 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 std::string SerializationManager::ResolveIncrement(const std::string& filePath) {
@@ -183,16 +190,24 @@ bool SerializationManager::ReadRecord(const std::string& filePath, engine::Json&
 
 void SerializationManager::ReportUnreadable(const std::string& filePath, const std::string& why) {
     engine::Log::Error("[Save] Error, fail to load file at " + filePath);
-    // The next save replaces the file; a copy keeps what was in it for a person to look at.
+    // The next save replaces the file; a copy keeps what was in it for a person to look at. A file
+    // that fails again unchanged already has its copy: loading it at every start must not pile up
+    // copies of the same bytes.
+    const std::string content = ReadWhole(filePath);
     std::string aside;
+    bool kept = false;
     for (int n = 1; n < 1000; ++n) {
         aside = filePath + ".corrupt-" + std::to_string(n);
         if (!Exists(aside)) break;
+        if (ReadWhole(aside) == content) {
+            kept = true;
+            break;
+        }
     }
     std::error_code ec;
-    fs::copy_file(filePath, aside, fs::copy_options::skip_existing, ec);
+    if (!kept) kept = fs::copy_file(filePath, aside, fs::copy_options::skip_existing, ec);
     engine::Log::Warning("[Save] " + (why.empty() ? std::string("unreadable") : why) +
-                         (ec ? "" : "; a copy of the file is kept as " + aside));
+                         (kept ? "; a copy of the file is kept as " + aside : ""));
 }
 
 }  // namespace DrovaneTools::Core::Save
