@@ -126,8 +126,9 @@ void TouchManager::SingleFingerPass(int count) {
                 break;
             }
             case TouchPhase::Ended:
-                if (!slot) continue;
-                UpStep(*slot);
+                // A finger that began outside the zone has no record, yet its release still ends
+                // the touch state, or a two-finger state would outlive both fingers.
+                if (slot) UpStep(*slot);
                 CurrentTouchState = TouchState::NONE;
                 currentFinger[static_cast<size_t>(id)].reset();
                 break;

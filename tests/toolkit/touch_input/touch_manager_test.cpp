@@ -339,6 +339,25 @@ TEST_F(TouchFixture, ATouchOutsideTheZoneEndsTheFramesPass) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(TouchFixture, ReleasingAFingerThatBeganOutsideTheZoneEndsTheTouchState) {
+    settings.touchRectArea = engine::Rect(0, 0, 1, 0.5f);
+    settings.MaxSimultaneousTouch = 2;
+    MakeHandler();
+    Record();
+    source->Down(0, {100, 100});   // inside
+    source->Down(1, {100, 1500});  // outside: no record
+    world->Tick(0.02f);
+    ASSERT_EQ(Manager().CurrentTouchState, TouchManager::TouchState::DOUBLE);
+    ASSERT_FALSE(Manager().currentFinger[1].has_value());
+    events.clear();
+    source->Up(1, {100, 1500});
+    world->Tick(0.02f);
+    EXPECT_EQ(Manager().CurrentTouchState, TouchManager::TouchState::NONE);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Up:1"), 0) << "no up step without a record";
+    world->Tick(0.02f);
+    EXPECT_EQ(Manager().CurrentTouchState, TouchManager::TouchState::SINGLE) << "finger 0 still down";
+}
+
 TEST_F(TouchFixture, ACancelledTouchLetsGoWithoutTapOrSwipe) {
     MakeHandler();
     Record();
