@@ -54,6 +54,15 @@ class MaterialPropertyBlock : public MaterialProperties {};
 class Material : public Asset, public MaterialProperties {
 public:
     static constexpr const char* kDefaultMainColor = "_BaseColor";
+    // A shine band across the mesh while the material (or the renderer's block) has this float.
+    // The band lies along the mesh's local x + y diagonal; the offset is in hundredths of mesh
+    // units, so -100..100 sweeps a unit cube from one corner to the other.
+    static constexpr const char* kLightRayOffset = "_LightRay_Offset";
+    static constexpr const char* kLightRayWidth = "_LightRay_Width";        // half width, mesh units
+    static constexpr const char* kLightRayStrength = "_LightRay_Strength";  // 0 none .. 1 white
+    static constexpr float kLightRayOffsetScale = 0.01f;
+    static constexpr float kLightRayDefaultWidth = 0.18f;
+    static constexpr float kLightRayDefaultStrength = 0.8f;
 
     explicit Material(std::string name = "Material", Color color = Color::white,
                       ShaderKind shader = ShaderKind::Lit);

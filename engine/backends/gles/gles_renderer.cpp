@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,8 +26,10 @@ uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLocal;
 void main() {
     vNormal = uNormalMatrix * aNormal;
+    vLocal = aPosition;
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
@@ -45,17 +48,25 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+// Shine band: x = on, y = centre along the mesh's x + y diagonal, z = half width, w = strength.
+uniform vec4 uLightRay;
+in vec3 vLocal;
 out vec4 outColor;
 void main() {
     vec4 albedo = uColor * vColor * texture(uTexture, vUv);
-    if (uLit == 0) {
-        outColor = albedo;
-        return;
+    vec3 shade = albedo.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        shade = albedo.rgb * (ambient + uLightColor * diffuse);
     }
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    outColor = vec4(albedo.rgb * (ambient + uLightColor * diffuse), albedo.a);
+    if (uLightRay.x > 0.5) {
+        float d = abs(vLocal.x + vLocal.y - uLightRay.y);
+        float band = 1.0 - smoothstep(uLightRay.z * 0.5, uLightRay.z, d);
+        shade = mix(shade, vec3(1.0), clamp(band * uLightRay.w, 0.0, 1.0));
+    }
+    outColor = vec4(shade, albedo.a);
 }
 )";
 
@@ -217,7 +228,21 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
 struct LitProgram {
     GLuint id = 0;
     GLint model, viewProjection, normalMatrix, color, texture, lit, lightDirection, lightColor, sky, ground;
+    GLint lightRay;
 };
+
+// A float property of a draw: its per-renderer override first, then its material.
+bool DrawFloat(const MeshDraw& d, std::string_view name, float& out) {
+    if (d.overrides && d.overrides->HasFloat(name)) {
+        out = d.overrides->GetFloat(name);
+        return true;
+    }
+    if (d.material->HasFloat(name)) {
+        out = d.material->GetFloat(name);
+        return true;
+    }
+    return false;
+}
 
 struct SpriteProgram {
     GLuint id = 0;
@@ -288,6 +313,7 @@ struct GlesRenderer::Impl {
         lit.lightColor = glGetUniformLocation(lit.id, "uLightColor");
         lit.sky = glGetUniformLocation(lit.id, "uSkyAmbient");
         lit.ground = glGetUniformLocation(lit.id, "uGroundAmbient");
+        lit.lightRay = glGetUniformLocation(lit.id, "uLightRay");
 
         sprite.id = Link(kSpriteVertex, kSpriteFragment, error);
         if (!sprite.id) return false;
@@ -431,6 +457,15 @@ struct GlesRenderer::Impl {
             glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, normal);
             glUniform4f(lit.color, d.color.r, d.color.g, d.color.b, d.color.a);
             glUniform1i(lit.lit, d.material->shader == ShaderKind::Lit ? 1 : 0);
+            float offset = 0.0f;
+            if (DrawFloat(d, Material::kLightRayOffset, offset)) {
+                float width = Material::kLightRayDefaultWidth, strength = Material::kLightRayDefaultStrength;
+                DrawFloat(d, Material::kLightRayWidth, width);
+                DrawFloat(d, Material::kLightRayStrength, strength);
+                glUniform4f(lit.lightRay, 1.0f, offset * Material::kLightRayOffsetScale, width, strength);
+            } else {
+                glUniform4f(lit.lightRay, 0.0f, 0.0f, 0.0f, 0.0f);
+            }
             glBindTexture(GL_TEXTURE_2D, TextureFor(d.material->mainTexture.get()));
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,

@@ -216,5 +216,53 @@ TEST_F(GlesRenderTest, SceneThroughCameraLitMeshesAndBlobShadow) {
     EXPECT_LT(sky.r + sky.g + sky.b, 10);
 }
 
+
+TEST_F(GlesRenderTest, TheLightRayBandMovesAcrossALitMeshWithItsOffset) {
+    World world;
+    RenderSystem::SetRenderer(renderer_.get());
+    RenderSettings::Reset();
+    SceneObject* camObject = world.CreateObject("Camera");
+    camObject->transform()->SetPosition({0, 0, -4});
+    auto* camera = camObject->AddComponent<Camera>();
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    SceneObject* sun = world.CreateObject("Sun");
+    sun->transform()->SetEulerAngles({30, 20, 0});
+    sun->AddComponent<Light>()->intensity = 0.6f;
+
+    // A dark lit cube facing the camera: the band is the only bright thing on it.
+    Material dark("Chest", Color(0.25f, 0.15f, 0.1f, 1));
+    SceneObject* chest = CreatePrimitive(PrimitiveType::Cube, "Chest");
+    chest->transform()->SetLocalScale({2, 2, 2});
+    auto* renderer = chest->GetComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(&dark);
+
+    // Points on the front face in the cube's own units; the band runs along x + y = offset / 100.
+    auto brightness = [&](Vector2 local) {
+        const CapturedImage image = Capture();
+        const Vector3 s = camera->WorldToScreenPoint({local.x * 2, local.y * 2, -1.0f});
+        const RGBA8 c = image.At(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+        return c.r + c.g + c.b;
+    };
+    const Vector2 lowerLeft{-0.3f, -0.3f}, centre{0, 0}, upperRight{0.3f, 0.3f};
+
+    world.Tick(1.0f / 60.0f);
+    const int plain = brightness(centre);
+    EXPECT_NEAR(brightness(lowerLeft), plain, 12) << "no band without the property";
+    EXPECT_LT(plain, 300);
+
+    const struct {
+        float offset;
+        Vector2 lit, unlit;
+    } cases[] = {{-60, lowerLeft, upperRight}, {0, centre, lowerLeft}, {60, upperRight, centre}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        renderer->material()->SetFloat(Material::kLightRayOffset, c.offset);
+        world.Tick(1.0f / 60.0f);
+        EXPECT_GT(brightness(c.lit), plain + 250) << "the band lies here";
+        EXPECT_NEAR(brightness(c.unlit), plain, 12) << "and not here";
+    }
+    EXPECT_FALSE(dark.HasFloat(Material::kLightRayOffset)) << "the renderer's own copy carries it";
+}
+
 }  // namespace
 }  // namespace engine
