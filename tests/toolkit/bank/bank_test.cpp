@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +68,15 @@ TEST_F(BankTest, SpendingMoreThanTheBalanceStoresZeroAndReportsTheRequestedAmoun
     EXPECT_EQ(Bank::GetCurrencyAmount(gems()), -3);
     EXPECT_TRUE(Bank::Spend(gems(), -5, Vector3::zero));
     EXPECT_EQ(Bank::GetCurrencyAmount(gems()), 2);
+
+    // Sums past the int range stop at its ends rather than wrapping to the other sign.
+    Bank::Gain(coins(), INT32_MAX, Vector3::zero);
+    Bank::Gain(coins(), INT32_MAX, Vector3::zero);
+    EXPECT_EQ(Bank::GetCurrencyAmount(coins()), INT32_MAX);
+    Bank::Spend(coins(), INT32_MIN, Vector3::zero);
+    EXPECT_EQ(Bank::GetCurrencyAmount(coins()), INT32_MAX);
+    Bank::Spend(coins(), INT32_MAX, Vector3::zero);
+    EXPECT_EQ(Bank::GetCurrencyAmount(coins()), 0);
 }
 
 TEST_F(BankTest, ListenersSeeTheBalanceAlreadyOnDisk) {
