@@ -28,7 +28,13 @@ engine::Routine SceneLevelData::CheckLoadProgression(engine::Ref<SceneLevelData>
         co_await engine::Wait::NextFrame();
     }
     co_await engine::Wait::Seconds(0.0f);
-    if (SceneLevelData* data = self.Get()) data->LevelLoaded(*load, onFinish);
+    if (SceneLevelData* data = self.Get()) {
+        data->LevelLoaded(*load, onFinish);
+    } else {
+        // Its manager is gone, and with it the only way to unload the scene.
+        engine::World& world = engine::World::Current();
+        world.UnloadSceneAsync(world.SceneWithHandle(load->sceneHandle()));
+    }
 }
 
 void SceneLevelData::LevelLoaded(const engine::AsyncOperation& load, const LevelCallback& onFinish) {

@@ -231,3 +231,31 @@ TEST_F(LevelManagerTest, LevelsThatCannotPlayNeverFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelManagerTest, AManagerDestroyedMidLoadTakesItsCopiesAndNoCallbackComes) {
+    Reports r;
+    Load(0, r);
+    Frames(2);
+    ASSERT_TRUE(r.finished == 0 && r.progress.size() >= 2);
+    world.Destroy(managerObject);
+    Frames(12);
+    EXPECT_EQ(r.finished, 0) << "the copy that was loading went with the manager";
+    EXPECT_EQ(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(world.ObjectCount(), baseline - 1) << "the scene it was loading is unloaded, not left behind";
+    EXPECT_EQ(world.loadedScenes().size(), 1u);
+}
+
+TEST_F(LevelManagerTest, DataPassedInIsPlayedAndRecordedAsNumberMinusOne) {
+    Reports r;
+    manager->LoadLevel(small, {}, {}, [&r] { ++r.finished; }, true);
+    Frames(6);
+    EXPECT_EQ(r.finished, 1);
+    EXPECT_EQ(manager->ActiveLevelData->Id(), "SmallData");
+    EXPECT_EQ(manager->LoadedLevelDataCount(), 1);
+    EXPECT_EQ(manager->GetLoadedLevelDataAt(1), nullptr);
+    EXPECT_EQ(manager->GetLoadedLevelDataAt(-1), nullptr);
+}
+
+}  // namespace
