@@ -93,7 +93,19 @@ void VirtualJoystick::Deactivate(bool _force) {
     Subscribe(false);
 }
 
+// A finger may go down before the joystick's first update in the same frame: learn the rest position
+// first, so that neither the fixed radius check nor the first update measures from the wrong place.
+void VirtualJoystick::Initiate() {
+    if (isInitiated) return;
+    isInitiated = true;
+    Skin* skin = virtualJoystickSkin.Get();
+    engine::RectTransform* rest = skin ? skin->InitialPosition() : nullptr;
+    initialPositionTransform = rest ? rest->transform() : transform();
+    startPosition = currentPosition = RestPosition();
+}
+
 void VirtualJoystick::OnTouchDown(const FingerTouch& f) {
+    Initiate();
     if (joystickType == JoystickTypes::Fixed) {
         const float distanceCm = (f.current - RestPosition()).magnitude() / pxPerCm;
         if (distanceCm > movementRadius + fixedExtraRadius) return;
@@ -125,13 +137,7 @@ void VirtualJoystick::TouchManagerOnTap(const FingerTouch& f) {
 }
 
 void VirtualJoystick::Update() {
-    if (!isInitiated) {
-        isInitiated = true;
-        Skin* skin = virtualJoystickSkin.Get();
-        engine::RectTransform* rest = skin ? skin->InitialPosition() : nullptr;
-        initialPositionTransform = rest ? rest->transform() : transform();
-        startPosition = currentPosition = RestPosition();
-    }
+    Initiate();
     if (isFingerOnScreen) {
         const float fullDeflection = pxPerCm * movementRadius;
         const Vector2 d = currentPosition - startPosition;

@@ -107,6 +107,7 @@ protected:
 
 private:
     engine::Vector2 RestPosition() const;
+    void Initiate();
     void Subscribe(bool on);
 
     bool isActivated = false;

@@ -113,6 +113,41 @@ TEST_F(JoystickTest, TheStickStopsAtTheRim) {
     EXPECT_NEAR(j->InputNormalized().y, 1.0f, 1e-5f);
 }
 
+struct FirstFrameCase {
+    const char* name;
+    Types type;
+    bool withSkin;
+    Vector2 down;
+    Vector2 centre;  // the StartPosition the finger is measured from
+};
+
+class FirstFrameTouch : public JoystickTest, public ::testing::WithParamInterface<FirstFrameCase> {};
+
+// The joystick learns its rest position in its first update; a finger that is already down by then
+// keeps its own centre, and a fixed joystick measures it from the skin's rest position.
+TEST_P(FirstFrameTouch, IsMeasuredFromWhereItWentDown) {
+    const FirstFrameCase& c = GetParam();
+    const Vector2 rest{540, 300};
+    VirtualJoystick* j = Make(c.type, rest, c.withSkin);
+    source->Down(0, c.down);
+    Frame();
+    EXPECT_TRUE(j->IsFingerOnScreen());
+    EXPECT_EQ(j->StartPosition(), c.centre);
+    const Vector2 moved{c.down.x + 0.5f * kPxPerCm160, c.down.y};
+    source->Move(0, moved);
+    Frame();
+    EXPECT_NEAR(j->Input().x, (moved.x - c.centre.x) / kPxPerCm160, 1e-4f);
+    EXPECT_NEAR(j->Input().y, 0.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, FirstFrameTouch,
+    ::testing::Values(FirstFrameCase{"Default", Types::Default, false, {100, 100}, {100, 100}},
+                      FirstFrameCase{"Follow", Types::Follow, true, {100, 100}, {100, 100}},
+                      FirstFrameCase{
+                          "Fixed", Types::Fixed, true, {540 + 0.25f * kPxPerCm160, 300}, {540, 300}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(JoystickTest, TheCentreRevisitedKeepsTheLastInput) {
     VirtualJoystick* j = Make(Types::Default);
     Frame();
