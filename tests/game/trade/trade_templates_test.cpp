@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
@@ -108,6 +110,28 @@ TEST_F(TradeTemplates, EachTemplateBuildsWithItsReferencesWired) {
     world.Tick(0.02f);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0u) << FirstError(log);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 0u) << FirstError(log);
+}
+
+// Buyers deal the palette's shirts in turn (not from the game's random sequence) and share one mesh
+// per shirt, since they come and go all game long.
+TEST_F(TradeTemplates, BuyersTakeThePaletteShirtsInTurnAndShareMeshes) {
+    std::vector<Model*> models;
+    for (int i = 0; i < 7; ++i) {
+        engine::SceneObject* buyer = Make("trade/Buyer");
+        ASSERT_NE(buyer, nullptr);
+        models.push_back(buyer->GetComponentInChildren<Model>());
+        ASSERT_NE(models.back(), nullptr);
+    }
+    const std::vector<engine::Color>& palette = models[0]->palette;
+    ASSERT_EQ(palette.size(), 6u);
+    const auto first = std::find(palette.begin(), palette.end(), models[0]->color);
+    ASSERT_NE(first, palette.end());
+    const size_t start = static_cast<size_t>(first - palette.begin());
+    for (size_t i = 0; i < models.size(); ++i)
+        EXPECT_EQ(models[i]->color, palette[(start + i) % palette.size()]) << "buyer " << i;
+    EXPECT_NE(models[0]->mesh(), models[1]->mesh());
+    EXPECT_EQ(models[0]->mesh(), models[6]->mesh());
+    EXPECT_NE(models[0]->GetComponent<engine::BlobShadow>(), nullptr);
 }
 
 }  // namespace
