@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/assert.h"
+
 namespace engine {
 
 struct TimeState {
@@ -16,29 +18,42 @@ struct TimeState {
     bool inPhysicsStep = false;
 };
 
-// Frame time as the game sees it. The engine's frame loop writes it; everyone else reads.
+// Frame time of the current World (see World::Current) as the game sees it. The World's frame loop
+// writes it; everyone else reads. With no World current it reads as a World that has not started.
 class Time {
 public:
-    static float deltaTime() { return s_.deltaTime; }  // scaled frame time
-    static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
-    static float time() { return static_cast<float>(s_.time); }  // scaled seconds since start
-    static float unscaledTime() { return static_cast<float>(s_.unscaledTime); }
-    static float fixedDeltaTime() { return s_.fixedDeltaTime; }  // the physics step, scaled time
-    static float fixedTime() { return static_cast<float>(s_.fixedTime); }
-    static float timeScale() { return s_.timeScale; }
-    static uint64_t frameCount() { return s_.frameCount; }
-    static bool inPhysicsStep() { return s_.inPhysicsStep; }
+    static float deltaTime() { return S().deltaTime; }  // scaled frame time
+    static float unscaledDeltaTime() { return S().unscaledDeltaTime; }
+    static float time() { return static_cast<float>(S().time); }  // scaled seconds since start
+    static float unscaledTime() { return static_cast<float>(S().unscaledTime); }
+    static float fixedDeltaTime() { return S().fixedDeltaTime; }  // the physics step, scaled time
+    static float fixedTime() { return static_cast<float>(S().fixedTime); }
+    static float timeScale() { return S().timeScale; }
+    static uint64_t frameCount() { return S().frameCount; }
+    static bool inPhysicsStep() { return S().inPhysicsStep; }
 
-    static void SetTimeScale(float scale) { s_.timeScale = scale < 0.0f ? 0.0f : scale; }
-    static void SetFixedDeltaTime(float step) { s_.fixedDeltaTime = step > 1e-4f ? step : 1e-4f; }
+    static void SetTimeScale(float scale) {
+        SY_ASSERT(current_, "Time::SetTimeScale used with no World");
+        S().timeScale = scale < 0.0f ? 0.0f : scale;
+    }
+    static void SetFixedDeltaTime(float step) {
+        SY_ASSERT(current_, "Time::SetFixedDeltaTime used with no World");
+        S().fixedDeltaTime = step > 1e-4f ? step : 1e-4f;
+    }
 
     // Engine side.
     using State = TimeState;
-    static State& Mutable() { return s_; }
-    static void Reset() { s_ = State{}; }
+    static State& Mutable() { return S(); }
+    // The World that becomes current points this at its own state (null: no World).
+    static void SetCurrentState(State* state) {
+        none_ = State{};
+        current_ = state;
+    }
 
 private:
-    static inline State s_{};
+    static State& S() { return current_ ? *current_ : none_; }
+    static inline thread_local State none_{};
+    static inline thread_local State* current_ = nullptr;
 };
 
 }  // namespace engine

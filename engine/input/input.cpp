@@ -14,27 +14,54 @@ bool Has(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-// Reads the source at the start of every frame of every World.
-class InputSystem final : public IWorldSystem {
+}  // namespace
+
+// One World's touches; reads the source at the start of every frame of its World.
+class Input::State final : public IWorldSystem {
 public:
     void OnPhase(FramePhase phase) override {
         if (phase == FramePhase::Input) Input::Update(Time::unscaledDeltaTime());
     }
+
+    std::vector<Touch> touches;
+    std::vector<TouchEvent> incoming;
+    std::vector<TouchEvent> deferred;
+    std::vector<int> blocked;       // fingers whose further events wait this frame
+    std::vector<int> transitioned;  // fingers that changed phase this frame
+    std::shared_ptr<ITouchSource> source;
+    PointerOverUiTest overUiTest = nullptr;
+    bool cursorLocked = false;
+    float frameDelta = 0.0f;
 };
 
-InputSystem& System() {
-    static InputSystem system;
-    return system;
+Input::State& Input::S() {
+    return World::Current().Service<State>();
 }
 
-// Each World is a new run: it starts with no touches and no source, and reads input every frame.
-[[maybe_unused]] const bool g_registered = (internal::AddWorldResetHook([] {
-                                                Input::Reset();
-                                                World::Current().AddSystem(&System());
-                                            }),
-                                            true);
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
-}  // namespace
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
+
+ITouchSource* Input::source() {
+    return S().source.get();
+}
+
+void Input::SetPointerOverUiTest(PointerOverUiTest test) {
+    S().overUiTest = test;
+}
+
+bool Input::IsPointerOverUi(int pointerId) {
+    const PointerOverUiTest test = S().overUiTest;
+    return test ? test(pointerId) : false;
+}
+
+bool Input::cursorLocked() {
+    return S().cursorLocked;
+}
 
 const Touch& Input::GetTouch(int index) {
     if (index < 0 || index >= touchCount()) {
@@ -43,19 +70,19 @@ const Touch& Input::GetTouch(int index) {
                    std::to_string(touchCount()) + ")");
         return none;
     }
-    return touches_[static_cast<size_t>(index)];
+    return S().touches[static_cast<size_t>(index)];
 }
 
 const Touch* Input::FindTouch(int fingerId) {
-    for (const Touch& t : touches_)
+    for (const Touch& t : S().touches)
         if (t.fingerId == fingerId) return &t;
     return nullptr;
 }
 
 PointerState Input::primaryPointer() {
     PointerState p;
-    if (touches_.empty()) return p;
-    const Touch& t = touches_.front();
+    if (S().touches.empty()) return p;
+    const Touch& t = S().touches.front();
     p.fingerId = t.fingerId;
     p.position = t.position;
     p.down = t.IsDown();
@@ -65,47 +92,50 @@ PointerState Input::primaryPointer() {
 }
 
 void Input::SetSource(std::shared_ptr<ITouchSource> source) {
-    source_ = std::move(source);
-    if (source_) source_->SetCursorLocked(cursorLocked_);
+    // Taking the source away once its World is gone leaves nothing to do.
+    if (!source && !World::CurrentOrNull()) return;
+    State& s = S();
+    s.source = std::move(source);
+    if (s.source) s.source->SetCursorLocked(s.cursorLocked);
 }
 
 void Input::SetCursorLocked(bool locked) {
-    cursorLocked_ = locked;
-    if (source_) source_->SetCursorLocked(locked);
+    S().cursorLocked = locked;
+    if (S().source) S().source->SetCursorLocked(locked);
 }
 
 void Input::Reset() {
-    touches_.clear();
-    incoming_.clear();
-    deferred_.clear();
-    blocked_.clear();
-    transitioned_.clear();
-    source_.reset();
-    cursorLocked_ = false;
+    S().touches.clear();
+    S().incoming.clear();
+    S().deferred.clear();
+    S().blocked.clear();
+    S().transitioned.clear();
+    S().source.reset();
+    S().cursorLocked = false;
 }
 
 void Input::Update(float unscaledDeltaTime) {
-    frameDelta_ = unscaledDeltaTime;
-    std::erase_if(touches_, [](const Touch& t) { return !t.IsDown(); });
-    for (Touch& t : touches_) {
+    S().frameDelta = unscaledDeltaTime;
+    std::erase_if(S().touches, [](const Touch& t) { return !t.IsDown(); });
+    for (Touch& t : S().touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2::zero;
         t.deltaTime = unscaledDeltaTime;
     }
     // Events held back last frame come first, then the new ones, in arrival order.
-    incoming_.swap(deferred_);
-    deferred_.clear();
-    if (source_) source_->Poll(incoming_);
-    blocked_.clear();
-    transitioned_.clear();
-    for (const TouchEvent& e : incoming_) {
-        if (Has(blocked_, e.fingerId)) {
-            deferred_.push_back(e);
+    S().incoming.swap(S().deferred);
+    S().deferred.clear();
+    if (S().source) S().source->Poll(S().incoming);
+    S().blocked.clear();
+    S().transitioned.clear();
+    for (const TouchEvent& e : S().incoming) {
+        if (Has(S().blocked, e.fingerId)) {
+            S().deferred.push_back(e);
             continue;
         }
         Apply(e);
     }
-    incoming_.clear();
+    S().incoming.clear();
 }
 
 void Input::Apply(const TouchEvent& e) {
@@ -113,13 +143,13 @@ void Input::Apply(const TouchEvent& e) {
         Log::Warning("Input: touch event with negative finger id " + std::to_string(e.fingerId) + " ignored");
         return;
     }
-    auto it = std::find_if(touches_.begin(), touches_.end(),
+    auto it = std::find_if(S().touches.begin(), S().touches.end(),
                            [&](const Touch& t) { return t.fingerId == e.fingerId; });
-    Touch* touch = it == touches_.end() ? nullptr : &*it;
+    Touch* touch = it == S().touches.end() ? nullptr : &*it;
     // A second phase change in one frame waits, and so does everything after it for that finger.
-    if (touch && Has(transitioned_, e.fingerId)) {
-        blocked_.push_back(e.fingerId);
-        deferred_.push_back(e);
+    if (touch && Has(S().transitioned, e.fingerId)) {
+        S().blocked.push_back(e.fingerId);
+        S().deferred.push_back(e);
         return;
     }
     switch (e.type) {
@@ -131,8 +161,9 @@ void Input::Apply(const TouchEvent& e) {
                 touch->phase = TouchPhase::Moved;
                 return;
             }
-            touches_.push_back(Touch{e.fingerId, e.position, Vector2::zero, frameDelta_, TouchPhase::Began});
-            transitioned_.push_back(e.fingerId);
+            S().touches.push_back(
+                Touch{e.fingerId, e.position, Vector2::zero, S().frameDelta, TouchPhase::Began});
+            S().transitioned.push_back(e.fingerId);
             return;
         case TouchEvent::Type::Move:
             if (!touch) return;
@@ -145,20 +176,20 @@ void Input::Apply(const TouchEvent& e) {
             // Movement and the lift in one frame: the movement is seen in a held frame first, so
             // gesture code that reads positions while the finger is down does not lose it.
             if (touch->phase == TouchPhase::Moved) {
-                blocked_.push_back(e.fingerId);
-                deferred_.push_back(e);
+                S().blocked.push_back(e.fingerId);
+                S().deferred.push_back(e);
                 return;
             }
             touch->deltaPosition = touch->deltaPosition + (e.position - touch->position);
             touch->position = e.position;
             touch->phase = TouchPhase::Ended;
-            transitioned_.push_back(e.fingerId);
+            S().transitioned.push_back(e.fingerId);
             return;
         case TouchEvent::Type::Cancel:
             // The platform took the finger away; where it was last is where it stays.
             if (!touch) return;
             touch->phase = TouchPhase::Canceled;
-            transitioned_.push_back(e.fingerId);
+            S().transitioned.push_back(e.fingerId);
             return;
     }
 }

@@ -24,46 +24,40 @@ struct PointerState {
 // next frame, so no tap and no last movement is ever lost.
 class Input {
 public:
-    static int touchCount() { return static_cast<int>(touches_.size()); }
+    static int touchCount();
     // Index in [0, touchCount()); out of range logs an error and returns an ended touch.
     static const Touch& GetTouch(int index);
-    static const std::vector<Touch>& touches() { return touches_; }
+    static const std::vector<Touch>& touches();
     // Null when no finger with this id is in this frame's list.
     static const Touch* FindTouch(int fingerId);
 
     static PointerState primaryPointer();
 
-    // The source is per run: a new World starts without one. Install it after creating the World.
+    // The source belongs to the current World: each World starts without one.
     static void SetSource(std::shared_ptr<ITouchSource> source);
-    static ITouchSource* source() { return source_.get(); }
+    static ITouchSource* source();
 
     // "Is this pointer over a UI element", answered by the UI's event system once it installs a
     // test. Without one nothing is over UI. kMousePointerId asks about the mouse cursor.
     static constexpr int kMousePointerId = -1;
     using PointerOverUiTest = bool (*)(int pointerId);
-    static void SetPointerOverUiTest(PointerOverUiTest test) { overUiTest_ = test; }
-    static bool IsPointerOverUi(int pointerId) { return overUiTest_ ? overUiTest_(pointerId) : false; }
+    static void SetPointerOverUiTest(PointerOverUiTest test);
+    static bool IsPointerOverUi(int pointerId);
 
     static void SetCursorLocked(bool locked);
-    static bool cursorLocked() { return cursorLocked_; }
+    static bool cursorLocked();
 
     // Engine side: builds this frame's list. Called by the input system at FramePhase::Input.
     static void Update(float unscaledDeltaTime);
-    // Forgets every touch, pending event and the source (a new run).
+    // Forgets every touch, pending event and the source.
     static void Reset();
 
-private:
-    static void Apply(const TouchEvent& event);
+    // The current World's input state (a World service that reads the source every frame).
+    class State;
 
-    static inline std::vector<Touch> touches_;
-    static inline std::vector<TouchEvent> incoming_;
-    static inline std::vector<TouchEvent> deferred_;
-    static inline std::vector<int> blocked_;       // fingers whose further events wait this frame
-    static inline std::vector<int> transitioned_;  // fingers that changed phase this frame
-    static inline std::shared_ptr<ITouchSource> source_;
-    static inline PointerOverUiTest overUiTest_ = nullptr;
-    static inline bool cursorLocked_ = false;
-    static inline float frameDelta_ = 0.0f;
+private:
+    static State& S();
+    static void Apply(const TouchEvent& event);
 };
 
 }  // namespace engine

@@ -30,12 +30,10 @@ struct State {
     int polygons = 0;
 };
 
+// One mesh per World.
 State& Current() {
-    static State state;
-    return state;
+    return World::Current().Service<State>();
 }
-
-[[maybe_unused]] const bool g_reset = (internal::AddWorldResetHook([] { NavMesh::Clear(); }), true);
 
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 512;

@@ -30,8 +30,8 @@ struct NavMeshGeometry {
     void AddBox(const Vector3& center, const Vector3& halfSize, const Quaternion& rotation, bool isWalkable);
 };
 
-// The navigation mesh of the current run, built on Recast/Detour. One mesh at a time: building
-// replaces it, and a new World starts without one.
+// The navigation mesh of the current World, built on Recast/Detour. One mesh per World: building
+// replaces it, and each World starts without one.
 //
 // The mesh floats up to one cell height above the ground it was built from, and ends an agent
 // radius away from obstacles and edges.

@@ -26,13 +26,13 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnable() {
-    internal::PhysicsWorld::Instance().Add(*this);
+    internal::PhysicsWorld::Of(world()).Add(*this);
 }
 void Collider::OnDisable() {
-    internal::PhysicsWorld::Instance().Remove(*this);
+    internal::PhysicsWorld::Of(world()).Remove(*this);
 }
 void Collider::OnDestroy() {
-    internal::PhysicsWorld::Instance().Destroyed(*this);
+    internal::PhysicsWorld::Of(world()).Destroyed(*this);
 }
 
 }  // namespace engine

@@ -10,7 +10,14 @@ namespace engine {
 using internal::PhysicsWorld;
 using internal::WorldShape;
 
-Vector3 Physics::gravity(0.0f, -9.81f, 0.0f);
+Physics::Gravity::operator Vector3() const {
+    return PhysicsWorld::Instance().gravity;
+}
+
+Physics::Gravity& Physics::Gravity::operator=(Vector3 value) {
+    PhysicsWorld::Instance().gravity = value;
+    return *this;
+}
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, LayerMask mask,
                                               QueryTriggerInteraction triggers) {

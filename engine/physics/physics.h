@@ -38,7 +38,12 @@ enum class QueryTriggerInteraction { Collide, Ignore };
 // Touching counts as overlapping. Queries started inside a shape do not report that shape to a ray.
 class Physics {
 public:
-    static Vector3 gravity;
+    // The current World's gravity (each World starts with (0, -9.81, 0)); reads as a Vector3.
+    struct Gravity {
+        operator Vector3() const;
+        Gravity& operator=(Vector3 value);
+    };
+    static inline Gravity gravity;
 
     // Colliders whose shapes overlap the ball or box, in stable order.
     static std::vector<Collider*> OverlapSphere(

@@ -15,10 +15,10 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::OnEnable() {
-    internal::PhysicsWorld::Instance().Add(*this);
+    internal::PhysicsWorld::Of(world()).Add(*this);
 }
 void Rigidbody::OnDisable() {
-    internal::PhysicsWorld::Instance().Remove(*this);
+    internal::PhysicsWorld::Of(world()).Remove(*this);
 }
 
 }  // namespace engine

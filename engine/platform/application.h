@@ -2,30 +2,25 @@
 
 namespace engine {
 
-// Application-wide settings and requests that the platform loop honours.
+// Settings and requests of the current World's run that the platform loop honours. With no World
+// current the settings read as their defaults.
 class Application {
 public:
     // Frames per second the window loop paces itself to; -1 (the default) means the platform's
     // own rate (60 here). Headless runs use their fixed step and ignore it.
-    static int targetFrameRate() { return targetFrameRate_; }
-    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
     // The rate the loop actually aims for.
-    static int EffectiveFrameRate() { return targetFrameRate_ > 0 ? targetFrameRate_ : 60; }
+    static int EffectiveFrameRate() {
+        const int fps = targetFrameRate();
+        return fps > 0 ? fps : 60;
+    }
 
-    static bool isFocused() { return focused_; }
-    static void SetFocused(bool focused) { focused_ = focused; }
+    static bool isFocused();
+    static void SetFocused(bool focused);
 
     // Ends the run after the current frame (the world's quit handlers run first).
     static void Quit();
-
-    static void Reset() {
-        targetFrameRate_ = -1;
-        focused_ = true;
-    }
-
-private:
-    static inline int targetFrameRate_ = -1;
-    static inline bool focused_ = true;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/platform/world_service.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
@@ -19,8 +18,8 @@ class ParticleSystem;
 // hands it to the installed renderer. Without a renderer nothing is gathered.
 class RenderSystem final : public IWorldSystem {
 public:
-    static RenderSystem& Of(World& world) { return WorldService<RenderSystem>::Of(world); }
-    static RenderSystem* Find() { return WorldService<RenderSystem>::Find(); }
+    static RenderSystem& Of(World& world) { return world.Service<RenderSystem>(); }
+    static RenderSystem* Find() { return World::FindCurrentService<RenderSystem>(); }
 
     // The process's renderer (not owned); null for none.
     static void SetRenderer(IRenderer* renderer);

@@ -51,11 +51,12 @@ void RoutineScheduler::Suspend(Routine::Handle h, internal::WaitPoint&& wait) {
     }
     e->leaf = h;
     e->wait = std::move(wait);
-    e->registeredFrame = Time::frameCount();
+    const TimeState& time = *e->owner->world().routines().time_;
+    e->registeredFrame = time.frameCount;
     if (e->wait.kind == WaitKind::Seconds)
-        e->resumeAt = Time::Mutable().time + e->wait.seconds;
+        e->resumeAt = time.time + e->wait.seconds;
     else if (e->wait.kind == WaitKind::SecondsRealtime)
-        e->resumeAt = Time::Mutable().unscaledTime + e->wait.seconds;
+        e->resumeAt = time.unscaledTime + e->wait.seconds;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -130,12 +131,12 @@ bool RoutineScheduler::Due(RoutineEntry& e, bool endOfFrame) const {
     const WaitKind kind = e.wait.kind;
     if (endOfFrame) return kind == WaitKind::EndOfFrame;
     if (kind == WaitKind::EndOfFrame || kind == WaitKind::None) return false;
-    if (e.registeredFrame >= Time::frameCount()) return false;  // never in the frame it began waiting
+    if (e.registeredFrame >= time_->frameCount) return false;  // never in the frame it began waiting
     switch (kind) {
         case WaitKind::Seconds:
-            return Time::Mutable().time >= e.resumeAt;
+            return time_->time >= e.resumeAt;
         case WaitKind::SecondsRealtime:
-            return Time::Mutable().unscaledTime >= e.resumeAt;
+            return time_->unscaledTime >= e.resumeAt;
         case WaitKind::NextFrame:
             return true;
         case WaitKind::Until:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 #include "engine/routine/routine.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ struct RoutineEntry {
 // Owns every started routine and resumes each at its wait point's phase of the frame.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    explicit RoutineScheduler(const TimeState& time) : time_(&time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -55,6 +56,7 @@ private:
     void Finish(const std::shared_ptr<internal::RoutineEntry>& e);
     void Prune();
 
+    const TimeState* time_;  // of the World that owns the scheduler
     std::vector<std::shared_ptr<internal::RoutineEntry>> entries_;
     bool dirty_ = false;
     int passDepth_ = 0;

@@ -1,21 +1,28 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/scene/world_local.h"
 
 namespace engine {
 namespace {
 
-World* g_current = nullptr;
+thread_local World* t_current = nullptr;
+thread_local std::vector<World*> t_live;  // in order of construction
 
-std::vector<void (*)()>& ResetHooks() {
-    static std::vector<void (*)()> hooks;
-    return hooks;
+bool IsLive(const World* world) {
+    return std::find(t_live.begin(), t_live.end(), world) != t_live.end();
+}
+
+std::vector<internal::WorldLocalSlot>& WorldLocalSlots() {
+    static std::vector<internal::WorldLocalSlot> slots;
+    return slots;
 }
 
 bool RunsBefore(const Component* a, const Component* b) {
@@ -32,8 +39,13 @@ void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
 }  // namespace
 
 namespace internal {
-void AddWorldResetHook(void (*hook)()) {
-    ResetHooks().push_back(hook);
+size_t NextServiceId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void RegisterWorldLocal(const WorldLocalSlot& slot) {
+    WorldLocalSlots().push_back(slot);
 }
 
 // The one place that calls the protected handlers of components.
@@ -64,32 +76,86 @@ void World::RunList(std::vector<Component*>& list) {
 }
 
 World::World() {
-    if (g_current) {
-        std::fprintf(stderr, "fatal: a second World was created while one is running\n");
-        std::abort();
-    }
-    g_current = this;
-    Time::Reset();
-    for (auto hook : ResetHooks())
-        hook();
+    t_live.push_back(this);
+    SetCurrent(this);
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, "KeepAcrossSceneLoads", 0, true)));
     persistent_ = scenes_.back().get();
     activeScene_ = CreateScene("Untitled");
 }
 
 World::~World() {
-    DestroyEverything();
-    routines_.StopAll();
-    g_current = nullptr;
+    {
+        // Destroy handlers and services reach this World through the static forms.
+        CurrentScope current(*this);
+        DestroyEverything();
+        routines_.StopAll();
+        DestroyServices();
+    }
+    std::erase(t_live, this);
+    if (t_current == this) SetCurrent(t_live.empty() ? nullptr : t_live.back());
+    auto& slots = WorldLocalSlots();
+    for (size_t i = 0; i < worldLocals_.size(); ++i)
+        if (worldLocals_[i]) slots[i].destroyStash(worldLocals_[i]);
 }
 
 World& World::Current() {
-    SY_ASSERT(g_current, "a World-bound service was used with no World");
-    return *g_current;
+    SY_ASSERT(t_current, "a World-bound service was used with no World");
+    return *t_current;
 }
 
 World* World::CurrentOrNull() {
-    return g_current;
+    return t_current;
+}
+
+void World::MakeCurrent() {
+    SetCurrent(this);
+}
+
+void World::SetCurrent(World* world) {
+    if (t_current == world) return;
+    if (t_current) t_current->SwapWorldLocals();  // the statics get back what they held before
+    t_current = world;
+    Time::SetCurrentState(world ? &world->time_ : nullptr);
+    if (world) world->SwapWorldLocals();
+}
+
+// Trades the contents of every WorldLocal static with this World's stash: entering puts this
+// World's values in the statics, leaving takes them back out.
+void World::SwapWorldLocals() {
+    const auto& slots = WorldLocalSlots();
+    if (worldLocals_.size() < slots.size()) worldLocals_.resize(slots.size(), nullptr);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (!worldLocals_[i]) worldLocals_[i] = slots[i].makeStash(slots[i].self);
+        slots[i].swap(slots[i].self, worldLocals_[i]);
+    }
+}
+
+World::CurrentScope::CurrentScope(World& world) : previous_(t_current) {
+    SetCurrent(&world);
+}
+
+World::CurrentScope::~CurrentScope() {
+    if (previous_ && !IsLive(previous_)) previous_ = t_live.empty() ? nullptr : t_live.back();
+    SetCurrent(previous_);
+}
+
+void* World::AddService(size_t id, internal::ServiceHolder holder) {
+    if (services_.size() <= id) services_.resize(id + 1, nullptr);
+    services_[id] = holder.object;
+    serviceOrder_.push_back(holder);
+    if (holder.system) AddSystem(holder.system);
+    return holder.object;
+}
+
+void World::DestroyServices() {
+    // A service's destructor may still reach another service made before it.
+    while (!serviceOrder_.empty()) {
+        const internal::ServiceHolder holder = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        if (holder.system) RemoveSystem(holder.system);
+        std::replace(services_.begin(), services_.end(), holder.object, static_cast<void*>(nullptr));
+        holder.destroy(holder.object);
+    }
 }
 
 // --- objects -------------------------------------------------------------------------------------
@@ -561,11 +627,12 @@ void World::MergeNew() {
 }
 
 void World::Tick(float unscaledDeltaTime) {
+    CurrentScope current(*this);
     // A frame inside a frame would change the component lists under the outer frame's walk.
     SY_ASSERT(!inFrame_, "World::Tick called from inside a frame of the same World");
     if (quitting_) return;
     inFrame_ = true;
-    Time::State& t = Time::Mutable();
+    TimeState& t = time_;
     ++t.frameCount;
     const float udt = std::max(0.0f, unscaledDeltaTime);
     t.unscaledDeltaTime = udt;

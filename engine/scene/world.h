@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/time.h"
 
 #include "engine/routine/routine_scheduler.h"
 #include "engine/scene/async_operation.h"
@@ -39,8 +42,27 @@ public:
 // there is no such scene or it cannot be read.
 using SceneSource = std::function<bool(World& world, Scene& scene, std::string_view name)>;
 
-// Everything that lives in one running game: objects, scenes, the frame loop and its schedulers.
-// Constructing a World makes it the current one; only one exists at a time.
+namespace internal {
+size_t NextServiceId();
+template <class T>
+size_t ServiceId() {
+    static const size_t id = NextServiceId();
+    return id;
+}
+struct ServiceHolder {
+    void* object = nullptr;
+    void (*destroy)(void*) = nullptr;
+    IWorldSystem* system = nullptr;
+};
+}  // namespace internal
+
+// Everything that lives in one running game: objects, scenes, the frame loop, its schedulers and
+// its services (tweens, physics, input, navigation, UI...). Several Worlds may exist at once.
+//
+// The current World, which the static forms (Time, Tweens, Physics, Input, singletons...) reach, is
+// per thread: the World whose frame is running; otherwise the one a CurrentScope or MakeCurrent
+// chose; otherwise the World constructed last. When the current World is destroyed, the most
+// recently constructed World still alive becomes current (none when none is left).
 class World {
 public:
     World();
@@ -48,8 +70,47 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // Checked: asking with no World is a bug. CurrentOrNull is for code that may run without one.
     static World& Current();
     static World* CurrentOrNull();
+    void MakeCurrent();
+    // Makes the World current for its lifetime, then restores the one before (if still alive).
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* previous_;
+    };
+
+    // --- services --------------------------------------------------------------------------------
+    // One T per World, made on first use (with T(World&) when T has it); a T that is an
+    // IWorldSystem joins the frame. Services are destroyed with the World, after its objects, in
+    // reverse order of creation.
+    template <class T>
+    T& Service() {
+        const size_t id = internal::ServiceId<T>();
+        if (id < services_.size() && services_[id]) [[likely]]
+            return *static_cast<T*>(services_[id]);
+        return *static_cast<T*>(AddService(id, MakeService<T>()));
+    }
+    // Null until something asked for it.
+    template <class T>
+    T* FindService() const {
+        const size_t id = internal::ServiceId<T>();
+        return id < services_.size() ? static_cast<T*>(services_[id]) : nullptr;
+    }
+    // Null until something asked for it in the current World (or with no World).
+    template <class T>
+    static T* FindCurrentService() {
+        World* world = CurrentOrNull();
+        return world ? world->FindService<T>() : nullptr;
+    }
+
+    const TimeState& time() const { return time_; }
 
     // --- objects ---------------------------------------------------------------------------------
     // New objects join the parent's scene, or the active scene.
@@ -148,6 +209,22 @@ private:
     friend class Scene;
     friend class internal::Lifecycle;
 
+    template <class T>
+    internal::ServiceHolder MakeService() {
+        T* object;
+        if constexpr (std::is_constructible_v<T, World&>)
+            object = new T(*this);
+        else
+            object = new T();
+        internal::ServiceHolder holder{object, [](void* p) { delete static_cast<T*>(p); }, nullptr};
+        if constexpr (std::is_base_of_v<IWorldSystem, T>) holder.system = object;
+        return holder;
+    }
+    void* AddService(size_t id, internal::ServiceHolder holder);
+    void DestroyServices();
+    static void SetCurrent(World* world);
+    void SwapWorldLocals();
+
     void ForEachLoadedObject(const std::function<bool(SceneObject&)>& visit) const;
     void RunStarts();
     template <void (*Call)(Component&)>
@@ -193,8 +270,12 @@ private:
     int constructionDepth_ = 0;
     bool listsDirty_ = false;
 
+    TimeState time_;
     std::vector<IWorldSystem*> systems_;
-    RoutineScheduler routines_;
+    std::vector<void*> services_;                        // by service id; null where none was made
+    std::vector<internal::ServiceHolder> serviceOrder_;  // in order of creation
+    std::vector<void*> worldLocals_;                     // this World's values of WorldLocal statics
+    RoutineScheduler routines_{time_};
     uint64_t nextSeq_ = 1;
     int nextSceneHandle_ = 1;
     double physicsAccumulator_ = 0.0;
@@ -202,12 +283,6 @@ private:
     bool quitRequested_ = false;
     bool inFrame_ = false;
 };
-
-namespace internal {
-// Hooks run whenever a new World starts: per-type statics (singleton registrations, quit flags)
-// belong to one run of the game.
-void AddWorldResetHook(void (*hook)());
-}  // namespace internal
 
 // Shorthands for the current world.
 inline void Destroy(SceneObject* object) {

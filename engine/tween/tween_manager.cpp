@@ -10,37 +10,18 @@
 namespace engine::internal {
 namespace {
 
-std::unique_ptr<TweenManager>& Instance() {
-    static std::unique_ptr<TweenManager> manager;
-    return manager;
-}
+// Process-wide, so that a handle from one World never names a tween of another.
 uint64_t g_serial = 0;
-
-// Tweens belong to one run of the game: a new World starts with none.
-void ResetForNewWorld() {
-    Instance().reset();
-}
-[[maybe_unused]] const bool g_hookAdded = (AddWorldResetHook(&ResetForNewWorld), true);
 
 }  // namespace
 
 TweenManager* TweenManager::Get() {
     World* world = World::CurrentOrNull();
-    if (!world) return nullptr;
-    auto& manager = Instance();
-    if (!manager) {
-        manager.reset(new TweenManager());
-        world->AddSystem(manager.get());
-    }
-    return manager.get();
+    return world ? &world->Service<TweenManager>() : nullptr;
 }
 
 TweenManager* TweenManager::Existing() {
-    return World::CurrentOrNull() ? Instance().get() : nullptr;
-}
-
-TweenManager::~TweenManager() {
-    if (World* world = World::CurrentOrNull()) world->RemoveSystem(this);
+    return World::FindCurrentService<TweenManager>();
 }
 
 void TweenManager::Grow() {

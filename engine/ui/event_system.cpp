@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
-#include "engine/platform/world_service.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphic.h"
@@ -38,11 +37,11 @@ bool OverUi(int pointerId) {
 
 EventSystem& EventSystem::Of(World& world) {
     Input::SetPointerOverUiTest(&OverUi);
-    return WorldService<EventSystem>::Of(world);
+    return world.Service<EventSystem>();
 }
 
 EventSystem* EventSystem::current() {
-    return WorldService<EventSystem>::Find();
+    return World::FindCurrentService<EventSystem>();
 }
 
 void EventSystem::OnPhase(FramePhase phase) {

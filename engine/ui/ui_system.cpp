@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/platform/world_service.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -21,11 +20,11 @@ namespace engine {
 UiSystem& UiSystem::Of(World& world) {
     // Pointer handling joins the same world as soon as there is UI to point at.
     EventSystem::Of(world);
-    return WorldService<UiSystem>::Of(world);
+    return world.Service<UiSystem>();
 }
 
 UiSystem* UiSystem::Find() {
-    return WorldService<UiSystem>::Find();
+    return World::FindCurrentService<UiSystem>();
 }
 
 void UiSystem::Register(Canvas* canvas) {

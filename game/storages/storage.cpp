@@ -26,13 +26,9 @@ int TruncateToInt(float value) {
     return static_cast<int>(value);
 }
 
-// The sell-out's listeners belong to one run of the game.
-const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] { Storage::OnAllItemsSold.Clear(); }), true);
-
 }  // namespace
 
 void Storage::OnCreate() {
-    (void)kResetHookAdded;
     if (pickUpFTUEDisplay) pickUpFTUEDisplay->SetToStartValue();
     if (!itemPickUpFTUEComplete.Value()) {
         itemPickUpFTUEComplete.OnValueUpdated.Add({this, &Storage::ItemPickUpFTUEComplete_OnValueUpdated});
@@ -105,8 +101,8 @@ void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* 
 
     if (!spawnData) {
         engine::Log::Error("Storage.Init: no itemsSpawnData entry for " +
-                               (scriptedCount < 0 ? std::string("a drawn item count") : std::to_string(scriptedCount) +
-                                                                                             " items"),
+                               (scriptedCount < 0 ? std::string("a drawn item count")
+                                                  : std::to_string(scriptedCount) + " items"),
                            this);
         return;
     }
@@ -117,9 +113,9 @@ void Storage::ParseItemsSpawnData() {
     spawnPointsByItemCount_.clear();
     for (const SpawnPositionsData& entry : spawnPositions)
         if (!spawnPointsByItemCount_.emplace(entry.itemCount, entry.spawnPoints).second)
-            engine::Log::Error("Storage: spawnPositions lists item count " + std::to_string(entry.itemCount) +
-                                   " twice",
-                               this);
+            engine::Log::Error(
+                "Storage: spawnPositions lists item count " + std::to_string(entry.itemCount) + " twice",
+                this);
     totalWeigh_ = 0.0f;
     spawnProbabilities_.clear();
     for (const ItemsSpawnData& entry : gameParameters_->itemsSpawnData) {
@@ -147,11 +143,12 @@ int Storage::SpawnDataIndexFor(const std::vector<float>& spawnProbabilities, flo
 
 void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UAStorageData* storageData) {
     const int count = spawnData.itemCount;
-    engine::Log::Message("Spawning " + std::to_string(count) + " items for a total value of " + std::to_string(value),
-                         this);
+    engine::Log::Message(
+        "Spawning " + std::to_string(count) + " items for a total value of " + std::to_string(value), this);
     if (content) {
         const std::vector<engine::Transform*> children = content->children();
-        for (engine::Transform* child : children) world().Destroy(child->sceneObject());
+        for (engine::Transform* child : children)
+            world().Destroy(child->sceneObject());
     }
 
     std::vector<ItemData*> kinds;
@@ -159,7 +156,8 @@ void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UASto
     for (int j = 0; j < count; ++j) {
         ItemData* kind = nullptr;
         if (storageData) {
-            if (j < static_cast<int>(storageData->items.size())) kind = storageData->items[static_cast<size_t>(j)];
+            if (j < static_cast<int>(storageData->items.size()))
+                kind = storageData->items[static_cast<size_t>(j)];
         } else if (!gameParameters_->itemsData.empty()) {
             const int n = static_cast<int>(gameParameters_->itemsData.size());
             kind = gameParameters_->itemsData[static_cast<size_t>(engine::Random::Range(0, n))];
@@ -180,12 +178,14 @@ void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UASto
         ItemData* kind = kinds[static_cast<size_t>(j)];
         engine::Transform* point = points->second[static_cast<size_t>(j)];
         if (!kind || !kind->itemTemplate || !point) {
-            engine::Log::Error("Storage: item " + std::to_string(j) + " has no kind, template or spawn point", this);
+            engine::Log::Error("Storage: item " + std::to_string(j) + " has no kind, template or spawn point",
+                               this);
             continue;
         }
         auto* item = kind->itemTemplate->Instantiate<StorageItem>(point->position(), facing, content.Get());
         if (!item) {
-            engine::Log::Error("Storage: template \"" + kind->itemTemplate->GetName() + "\" has no StorageItem", this);
+            engine::Log::Error(
+                "Storage: template \"" + kind->itemTemplate->GetName() + "\" has no StorageItem", this);
             continue;
         }
         item->Init(kind->price / listSum * static_cast<float>(value));
@@ -229,9 +229,11 @@ void Storage::Open() {
             engine::DOColor(floorMaterial_, floorSource->GetColor(name), name, itemsDisplayDuration);
         if (wallsSource) {
             if (wallsInteriorMaterial_)
-                engine::DOColor(wallsInteriorMaterial_, wallsSource->GetColor(name), name, itemsDisplayDuration);
+                engine::DOColor(wallsInteriorMaterial_, wallsSource->GetColor(name), name,
+                                itemsDisplayDuration);
             if (isLucky_ && wallsExteriorMaterial_)
-                engine::DOColor(wallsExteriorMaterial_, wallsSource->GetColor(name), name, itemsDisplayDuration);
+                engine::DOColor(wallsExteriorMaterial_, wallsSource->GetColor(name), name,
+                                itemsDisplayDuration);
         }
     }
     if (roofMaterial_) engine::DOColor(roofMaterial_, roofColor_, itemsDisplayDuration);

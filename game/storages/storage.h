@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world_local.h"
 #include "game/flow/currency.h"
 #include "game/storages/spawn_positions_data.h"
 #include "game/storages/unlock_area.h"
@@ -52,7 +53,7 @@ public:
     // The colour properties of floor and walls that take the opening colours.
     static constexpr std::array<const char*, 2> colorNames{"Color_1318f17aa7604d57a851aad67b4557ca",
                                                            "Color_5574f7e52a194a128b4f17305522b9fe"};
-    static inline engine::Event<> OnAllItemsSold;
+    static inline engine::WorldLocal<engine::Event<>> OnAllItemsSold;
     static inline DrovaneTools::PrefsProperty::Bool itemPickUpFTUEComplete{"itemPickUpFTUEComplete", false};
 
     // Prices the storage, draws its value and fills it; storageData (scripted content) may be null.

@@ -27,13 +27,6 @@ namespace {
 constexpr float kGainsScaleDuration = 0.25f;
 constexpr float kOnMeshSquared = 1e-6f;  // horizontal: the mesh floats a little above the ground
 
-// Listeners belong to one run of the game.
-const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] {
-                                  ItemSalesSlot::OnItemPlaced.Clear();
-                                  ItemSalesSlot::dropItemFTUEComplete.OnValueUpdated.Clear();
-                              }),
-                              true);
-
 }  // namespace
 
 engine::Vector3 ItemSalesSlot::BuyerSpawnPosition() const {
@@ -42,7 +35,6 @@ engine::Vector3 ItemSalesSlot::BuyerSpawnPosition() const {
 }
 
 void ItemSalesSlot::OnCreate() {
-    (void)kResetHookAdded;
     if (dropItemFTUEDisplay) {
         dropItemFTUEDisplay->SetToStartValue();
         // Hidden UI is kept inactive: the UI pass visits every active element each frame.

@@ -7,6 +7,7 @@
 #include "engine/math/vector3.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/world_local.h"
 #include "game/flow/currency.h"
 #include "game/presentation/effect.h"
 #include "game/trade/item_buyer.h"
@@ -49,7 +50,7 @@ public:
     // The player has dropped an item at least once.
     static inline DrovaneTools::PrefsProperty::Bool dropItemFTUEComplete{"dropItemFTUEComplete", false};
     // Any slot, whenever it receives an item.
-    static inline engine::Event<StorageItem*> OnItemPlaced;
+    static inline engine::WorldLocal<engine::Event<StorageItem*>> OnItemPlaced;
 
     bool Occupied() const { return static_cast<bool>(item); }
     engine::Vector3 BuyerSpawnPosition() const;

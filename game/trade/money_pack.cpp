@@ -22,14 +22,6 @@ constexpr float kFlightDuration = 0.25f;
 constexpr float kArrivalScale = 0.5f;
 constexpr float kHapticSpacing = 0.1f;  // arrivals closer together than this share one tick
 
-// The live list, the clock and the event belong to one run of the game.
-const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] {
-                                  MoneyPack::moneyPacks.clear();
-                                  MoneyPack::lastCollect = 0.0f;
-                                  MoneyPack::OnCollected.Clear();
-                              }),
-                              true);
-
 void RemoveFromLive(const MoneyPack* pack) {
     auto& packs = MoneyPack::moneyPacks;
     packs.erase(std::remove_if(packs.begin(), packs.end(), [pack](const auto& p) { return p.Get() == pack; }),
@@ -39,7 +31,6 @@ void RemoveFromLive(const MoneyPack* pack) {
 }  // namespace
 
 void MoneyPack::Init(float newValue, engine::Vector2 displacement, float jumpPower) {
-    (void)kResetHookAdded;
     value = newValue;
     moneyPacks.emplace_back(this);
     const engine::Vector3 here = transform()->position();

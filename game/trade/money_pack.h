@@ -9,6 +9,7 @@
 #include "engine/math/vector2.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world_local.h"
 
 namespace StorageYard {
 
@@ -19,11 +20,11 @@ public:
     float value = 0.0f;  // this pack's share of the sale
 
     // Packs initialised and not yet arrived, in creation order.
-    static inline std::vector<engine::Ref<MoneyPack>> moneyPacks;
+    static inline engine::WorldLocal<std::vector<engine::Ref<MoneyPack>>> moneyPacks;
     // Game time of the last arrival.
-    static inline float lastCollect = 0.0f;
+    static inline engine::WorldLocal<float> lastCollect{0.0f};
     // At the end of every flight, after the pack has left moneyPacks.
-    static inline engine::Event<> OnCollected;
+    static inline engine::WorldLocal<engine::Event<>> OnCollected;
 
     void Init(float value, engine::Vector2 displacement, float jumpPower);
     // Starts the flight to `target`; a pack already flying ignores it.

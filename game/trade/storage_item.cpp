@@ -21,14 +21,9 @@ std::string FloatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-// Listeners belong to one run of the game.
-const bool kResetHookAdded =
-    (engine::internal::AddWorldResetHook([] { StorageItem::OnItemPickedUp.Clear(); }), true);
-
 }  // namespace
 
 void StorageItem::OnCreate() {
-    (void)kResetHookAdded;
     for (const auto& signature : signatures)
         if (signature) signature->sceneObject()->SetActive(false);
 

@@ -9,6 +9,7 @@
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world_local.h"
 
 namespace engine {
 class MeshRenderer;
@@ -33,7 +34,7 @@ public:
     engine::SceneEvent onSold;    // when a buyer buys it
 
     // Any item, at every pick-up.
-    static inline engine::Event<StorageItem*> OnItemPickedUp;
+    static inline engine::WorldLocal<engine::Event<StorageItem*>> OnItemPickedUp;
 
     void Init(float price);
     // Tweens the main colour of the item's own materials; 0 seconds applies it at once.

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/data/resources.h"
-#include "engine/scene/world.h"
+#include "engine/scene/world_local.h"
 #include "toolkit/sdk/drovane_custom_constants.h"
 #include "toolkit/sdk/game_infos.h"
 #include "toolkit/sdk/internal/analytics/analytics_manager.h"
@@ -20,8 +20,9 @@ struct Holder {
     std::unique_ptr<Drovane::DrovaneCustomConstants> defaultConstants;
 };
 
+// One per World: each run of the game starts its SDK state fresh.
 std::unique_ptr<Holder>& Current() {
-    static std::unique_ptr<Holder> holder;
+    static engine::WorldLocal<std::unique_ptr<Holder>> holder;
     return holder;
 }
 
@@ -50,10 +51,6 @@ Holder& Get() {
         holder->defaultConstants = std::make_unique<Drovane::DrovaneCustomConstants>();
     return *holder;
 }
-
-// Each World is one run of the game: its SDK state starts fresh.
-[[maybe_unused]] const bool registered =
-    (engine::internal::AddWorldResetHook([] { Current().reset(); }), true);
 
 }  // namespace
 

@@ -7,15 +7,6 @@
 
 namespace DrovaneTools::TouchInput {
 
-namespace {
-// A new World is a new run of the game: no handler, no manager, no subscribers left over.
-[[maybe_unused]] const bool g_reset = (engine::internal::AddWorldResetHook([] {
-                                           TouchInputHandler::INSTANCE.Reset();
-                                           TouchInputHandler::touchManager.reset();
-                                       }),
-                                       true);
-}  // namespace
-
 SY_REGISTER_TYPE(TouchManagerSettings);
 SY_REGISTER_TYPE(TouchInputHandler);
 

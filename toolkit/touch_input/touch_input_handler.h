@@ -7,6 +7,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_name.h"
+#include "engine/scene/world_local.h"
 #include "toolkit/touch_input/touch_manager.h"
 #include "toolkit/touch_input/touch_manager_settings.h"
 
@@ -21,8 +22,8 @@ public:
 
     enum class CursorMode { NAV3D = 0, MENU = 1 };
 
-    static inline engine::Ref<TouchInputHandler> INSTANCE;
-    static inline std::unique_ptr<TouchManager> touchManager;
+    static inline engine::WorldLocal<engine::Ref<TouchInputHandler>> INSTANCE;
+    static inline engine::WorldLocal<std::unique_ptr<TouchManager>> touchManager;
     static inline bool USE_CURSOR_MODE = false;
 
     engine::Ref<TouchManagerSettings> Settings;

@@ -8,14 +8,14 @@ namespace engine {
 
 RunStats HeadlessRunner::Run(uint64_t frames, const std::function<bool()>& stop) {
     const auto start = std::chrono::steady_clock::now();
-    const double simStart = Time::Mutable().time;
+    const double simStart = world_.time().time;
     RunStats stats;
     while (stats.frames < frames && !world_.isQuitting()) {
         world_.Tick(frameTime_);
         ++stats.frames;
         if (stop && stop()) break;
     }
-    stats.simSeconds = Time::Mutable().time - simStart;
+    stats.simSeconds = world_.time().time - simStart;
     stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
 }

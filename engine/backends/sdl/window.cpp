@@ -161,7 +161,7 @@ void Window::Swap() {
 RunStats Window::Run(World& world, uint64_t frames) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    const double simStart = Time::Mutable().time;
+    const double simStart = world.time().time;
     RunStats stats;
     auto last = Clock::now();
     while ((frames == 0 || stats.frames < frames) && !world.isQuitting()) {
@@ -183,7 +183,7 @@ RunStats Window::Run(World& world, uint64_t frames) {
         while (Clock::now() < target)
             std::this_thread::yield();
     }
-    stats.simSeconds = Time::Mutable().time - simStart;
+    stats.simSeconds = world.time().time - simStart;
     stats.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     return stats;
 }

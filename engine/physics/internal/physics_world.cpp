@@ -22,13 +22,6 @@ struct TriggerCalls {
 
 namespace {
 
-// Each World is a new run: no colliders, default gravity and matrix, simulated every physics step.
-[[maybe_unused]] const bool g_registered = (AddWorldResetHook([] {
-                                                PhysicsWorld::Instance().Reset();
-                                                World::Current().AddSystem(&PhysicsWorld::Instance());
-                                            }),
-                                            true);
-
 // Resting contact is exact touching; smaller pushes are not worth moving for.
 constexpr float kPushSlop = 1e-5f;
 constexpr int kPushIterations = 4;
@@ -49,22 +42,11 @@ Vector3 AbsScale(const Transform& t) {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Instance() {
-    static PhysicsWorld world;
-    return world;
-}
-
-void PhysicsWorld::Reset() {
-    colliders_.clear();
-    bodies_.clear();
-    contacts_.clear();
-    found_.clear();
-    calls_.clear();
-    std::fill(std::begin(ignore_), std::end(ignore_), 0u);
-    Physics::gravity = Vector3(0.0f, -9.81f, 0.0f);
+    return World::Current().Service<PhysicsWorld>();
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::PhysicsStep) Step(Time::fixedDeltaTime());
+    if (phase == FramePhase::PhysicsStep) Step(world_.time().fixedDeltaTime);
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -85,8 +67,7 @@ void PhysicsWorld::Destroyed(Collider& c) {
         ended.push_back(k);
         return true;
     });
-    World* world = World::CurrentOrNull();
-    if (!world || world->isQuitting()) return;  // the run is over: nobody to tell
+    if (world_.isQuitting()) return;  // the run is over: nobody to tell
     for (const Contact& k : ended) {
         Collider& other = k.a == &c ? *k.b : *k.a;
         Deliver(Call::Exit, other, c);
@@ -179,7 +160,7 @@ void PhysicsWorld::MoveBodies(float dt) {
         if (body->pendingPosition_) t.SetPosition(*std::exchange(body->pendingPosition_, std::nullopt));
         if (body->pendingRotation_) t.SetRotation(*std::exchange(body->pendingRotation_, std::nullopt));
         if (body->isKinematic) continue;
-        if (body->useGravity) body->velocity += Physics::gravity * dt;
+        if (body->useGravity) body->velocity += gravity * dt;
         if (body->velocity.sqrMagnitude() > 0.0f) t.SetPosition(t.position() + body->velocity * dt);
         const float speed = body->angularVelocity.magnitude();
         if (speed > 0.0f)

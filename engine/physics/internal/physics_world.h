@@ -15,11 +15,15 @@ namespace engine::internal {
 // the contacts of the last step, and the layer collision matrix.
 class PhysicsWorld final : public IWorldSystem {
 public:
+    // The current World's; Of names the World.
     static PhysicsWorld& Instance();
+    static PhysicsWorld& Of(World& world) { return world.Service<PhysicsWorld>(); }
+    explicit PhysicsWorld(World& world) : world_(world) {}
 
     void OnPhase(FramePhase phase) override;
     void Step(float dt);
-    void Reset();
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
 
     void Add(Collider& c);
     void Remove(Collider& c);
@@ -60,6 +64,7 @@ private:
     void Deliver(Call call, Collider& self, Collider& other);
     void DeliverToObject(Call call, SceneObject& object, Collider& other);
 
+    World& world_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     uint64_t nextSequence_ = 1;

@@ -102,13 +102,14 @@ struct TweenCold {
     const Object* linkObject = nullptr;
 };
 
-// One per World, created with the first tween and joined to the World's tween phase.
+// One per World (a World service), created with the first tween and joined to the World's tween
+// phase. Get and Existing answer for the current World.
 class TweenManager final : public IWorldSystem {
 public:
     static TweenManager* Get();       // null when no World exists
     static TweenManager* Existing();  // null when no tween was made in this World yet
 
-    ~TweenManager() override;
+    TweenManager() = default;
 
     // New slot, playing, linked to nothing. Returns its index.
     uint32_t Create(TweenKind kind, float duration);
@@ -140,7 +141,6 @@ private:
     using Chunk = std::array<TweenSlot, kChunkSize>;
     using ColdChunk = std::array<TweenCold, kChunkSize>;
 
-    TweenManager() = default;
     void Grow();
     bool Alive(const TweenSlot& s) const { return !(s.flags & (TweenSlot::kKilled | TweenSlot::kInPool)); }
     // Renders the tween at `time` (seconds since it began, delay included). Returns true when it

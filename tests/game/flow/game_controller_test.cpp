@@ -37,7 +37,6 @@ protected:
     void TearDown() override {
         world.reset();
         engine::Assets::Clear();
-        engine::Application::Reset();
         AnalyticsFixture::TearDown();
     }
     GameController* MakeController() {

@@ -21,10 +21,10 @@
 #include "game/storages/storage_manager.h"
 #include "game/trade/money_pack.h"
 #include "game/trade/player_controller.h"
-#include "toolkit/virtual_joysticks/virtual_joystick.h"
 #include "toolkit/core/startup.h"
 #include "toolkit/sdk/services/analytics_recorder.h"
 #include "toolkit/sdk/services/analytics_services.h"
+#include "toolkit/virtual_joysticks/virtual_joystick.h"
 
 namespace {
 
@@ -58,7 +58,6 @@ protected:
         Drovane::Services::AnalyticsServices::UseJournal();
         engine::Clock::Install(nullptr);
         engine::Screen::Reset();
-        engine::Application::Reset();
         engine::Assets::Clear();
         engine::Prefs::SetStore(nullptr);
     }
@@ -94,7 +93,9 @@ TEST_F(LevelFlowTest, TheLevelCompletesWhenTheLastPackArrivesAndIsReportedBefore
         int level;
     };
     std::vector<Arrival> arrivals;
-    MoneyPack::OnCollected.Add([&] { arrivals.push_back({MoneyPack::moneyPacks.size(), game->level.Value()}); });
+    MoneyPack::OnCollected.Add([&] {
+        arrivals.push_back({MoneyPack::moneyPacks.size(), game->level.Value()});
+    });
 
     // The moment the counter moves: the row is still the one just sold out, and analytics has
     // already been told that level 1 is complete.
@@ -121,8 +122,9 @@ TEST_F(LevelFlowTest, TheLevelCompletesWhenTheLastPackArrivesAndIsReportedBefore
     EXPECT_FALSE(packsLeftAtCompletion);
     const auto progression = recorder->Of("game-analytics", "progression");
     ASSERT_GE(progression.size(), 2u);
-    EXPECT_EQ(progression[1].dump(),
-              R"({"sdk":"game-analytics","kind":"progression","status":"complete","levels":["Level_0001"],"score":0})");
+    EXPECT_EQ(
+        progression[1].dump(),
+        R"({"sdk":"game-analytics","kind":"progression","status":"complete","levels":["Level_0001"],"score":0})");
     EXPECT_LE(recordsAtCompletion, recorder->Records().size());
 
     // Every sale sends five packs; all but the last arrival left packs behind and completed nothing.

@@ -47,7 +47,6 @@ protected:
         engine::Haptics::Install(nullptr);
         engine::Assets::Clear();
         engine::Prefs::SetStore(nullptr);
-        engine::Time::SetFixedDeltaTime(0.02f);
     }
 
     // A pad at (x, 0, 0) with its timer and tutorial arrow.
@@ -76,12 +75,14 @@ protected:
         return area;
     }
     void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) world->Tick(engine::Time::fixedDeltaTime());
+        for (int i = 0; i < steps; ++i)
+            world->Tick(engine::Time::fixedDeltaTime());
     }
     void StandAt(Vector3 p) { player->SetPosition(p); }
     int Selections() const {
         int n = 0;
-        for (HapticPattern p : haptics->patterns()) n += p == HapticPattern::Selection;
+        for (HapticPattern p : haptics->patterns())
+            n += p == HapticPattern::Selection;
         return n;
     }
     static float Alpha(UnlockArea* area) {

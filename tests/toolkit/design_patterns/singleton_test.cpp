@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/data/resources.h"
 #include "toolkit/core/design_patterns/singleton.h"
 #include "toolkit/core/design_patterns/singleton_asset.h"
@@ -98,6 +100,29 @@ TEST(Singleton, NothingIsCreatedOnceTheApplicationQuits) {
     world.Quit();
     EXPECT_EQ(Controller::Instance(), nullptr);
     EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+// Each World has its own instance and quit flag; one World quitting or going leaves the other's.
+TEST(Singleton, EachWorldHasItsOwnInstance) {
+    auto first = std::make_unique<World>();
+    Controller* inFirst = Controller::Instance();
+    auto second = std::make_unique<World>();
+    Controller* inSecond = Controller::Instance();
+    ASSERT_NE(inFirst, nullptr);
+    ASSERT_NE(inSecond, nullptr);
+    EXPECT_NE(inFirst, inSecond);
+    EXPECT_EQ(&inSecond->world(), second.get());
+    {
+        World::CurrentScope in(*first);
+        EXPECT_EQ(Controller::Instance(), inFirst);
+        first->Quit();
+        EXPECT_EQ(Controller::Instance(), nullptr) << "nothing is created once its world quits";
+    }
+    EXPECT_EQ(Controller::Instance(), inSecond);
+    first.reset();
+    EXPECT_EQ(Controller::Instance(), inSecond);
+    second->Tick(0.1f);
+    EXPECT_EQ(Controller::Instance(), inSecond);
 }
 
 TEST(Singleton, KeepAcrossScenesFollowsThePolicyAndIsInherited) {

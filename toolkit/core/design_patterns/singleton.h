@@ -2,6 +2,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_local.h"
 #include "toolkit/core/design_patterns/singleton_attribute.h"
 
 namespace DrovaneTools {
@@ -42,7 +43,6 @@ protected:
     virtual void OnUninstantiate() {}
 
     void OnCreate() override {
-        EnsureResetHook();
         if (_instance.Get() == static_cast<T*>(this)) return;
         InstantiateInternal(static_cast<T*>(this), nullptr, false);
     }
@@ -55,7 +55,6 @@ protected:
 
 private:
     static void InstantiateInternal(T* candidate, engine::SceneObject* host, bool forceCreate) {
-        EnsureResetHook();
         if (applicationQuitting_) return;
         engine::World* world = engine::World::CurrentOrNull();
         if (!world) return;
@@ -89,18 +88,9 @@ private:
         }
     }
 
-    // A new World is a new run of the game: registrations and the quit flag start over.
-    static void EnsureResetHook() {
-        static const bool added = (engine::internal::AddWorldResetHook([] {
-                                       _instance.Reset();
-                                       applicationQuitting_ = false;
-                                   }),
-                                   true);
-        (void)added;
-    }
-
-    static inline engine::Ref<T> _instance;
-    static inline bool applicationQuitting_ = false;
+    // Each World has its own registration and quit flag.
+    static inline engine::WorldLocal<engine::Ref<T>> _instance;
+    static inline engine::WorldLocal<bool> applicationQuitting_{false};
 };
 
 }  // namespace DrovaneTools

@@ -7,18 +7,6 @@
 #include "engine/scene/world.h"
 
 namespace DrovaneTools::Menus::Utils {
-namespace {
-
-// A new World is a new run: no instances, no banner, no listeners.
-[[maybe_unused]] const bool g_reset = (engine::internal::AddWorldResetHook([] {
-                                           SafeArea::safeAreas.clear();
-                                           SafeArea::adsHeight = 0.0f;
-                                           SafeArea::OnSafeAreaChanged.Clear();
-                                       }),
-                                       true);
-
-}  // namespace
-
 void SafeArea::Reflect(engine::TypeBuilder<SafeArea>& t) {
     t.Field("rectTransform", &SafeArea::rectTransform)
         .Field("rectTransformParent", &SafeArea::rectTransformParent)

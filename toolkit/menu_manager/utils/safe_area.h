@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/data/reflection.h"
 #include "engine/math/rect.h"
+#include "engine/scene/world_local.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_behaviour.h"
 
@@ -19,10 +20,10 @@ class SafeArea : public engine::UIBehaviour {
 public:
     // Every enabled instance, and the height of the banner shown at the bottom (0: none). Both
     // last for the run.
-    static inline std::vector<SafeArea*> safeAreas;
-    static inline float adsHeight = 0.0f;
+    static inline engine::WorldLocal<std::vector<SafeArea*>> safeAreas;
+    static inline engine::WorldLocal<float> adsHeight{0.0f};
     // Raised after an instance has laid itself out again.
-    static inline engine::Event<> OnSafeAreaChanged;
+    static inline engine::WorldLocal<engine::Event<>> OnSafeAreaChanged;
 
     bool destroyed = false;
     bool updateRectThisFrame = false;

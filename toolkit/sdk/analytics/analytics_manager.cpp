@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/world.h"
+#include "engine/scene/world_local.h"
 #include "toolkit/sdk/analytics/level.h"
 #include "toolkit/sdk/drovane_internal.h"
 #include "toolkit/sdk/internal/analytics/analytics_manager.h"
@@ -14,12 +14,9 @@ namespace {
 
 // Every level asked for in this run, never emptied while it lasts; a new World is a new run.
 std::vector<std::unique_ptr<Level>>& _analyticsLevels() {
-    static std::vector<std::unique_ptr<Level>> levels;
+    static engine::WorldLocal<std::vector<std::unique_ptr<Level>>> levels;
     return levels;
 }
-
-[[maybe_unused]] const bool registered =
-    (engine::internal::AddWorldResetHook([] { _analyticsLevels().clear(); }), true);
 
 Internal::Analytics::AnalyticsManager& Internal() {
     return DrovaneInternal::Analytics();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/scene/world.h"
+#include "engine/scene/world_local.h"
 #include "toolkit/sdk/plexa_manager/analytics_time.h"
 #include "toolkit/sdk/services/analytics_services.h"
 
@@ -18,17 +18,11 @@ struct State {
     Analytics::LevelEvent* last = nullptr;
 };
 
+// Level and step objects belong to one run of the game (one World).
 State& Current() {
-    static State state;
+    static engine::WorldLocal<State> state;
     return state;
 }
-
-// Level and step objects belong to one run of the game (one World).
-[[maybe_unused]] const bool registered = (engine::internal::AddWorldResetHook([] {
-                                              Current().last = nullptr;
-                                              Current().levelEvents.clear();
-                                          }),
-                                          true);
 
 Drovane::Services::IGameMetricsSdk& Sdk() {
     return Drovane::Services::AnalyticsServices::GameMetrics();
