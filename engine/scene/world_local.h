@@ -59,6 +59,19 @@ public:
         return *this;
     }
     operator T() const { return value_; }
+    WorldLocal& operator+=(T delta) {
+        value_ += delta;
+        return *this;
+    }
+    WorldLocal& operator-=(T delta) {
+        value_ -= delta;
+        return *this;
+    }
+    WorldLocal& operator++() {
+        ++value_;
+        return *this;
+    }
+    T operator++(int) { return value_++; }
 
 private:
     T value_;

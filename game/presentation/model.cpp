@@ -3,19 +3,18 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_local.h"
 #include "game/presentation/model_library.h"
 
 namespace StorageYard {
 namespace {
 
 // Each run of the game deals the palette colours from the start.
-size_t nextPaletteIndex = 0;
-const bool kResetHookAdded = (engine::internal::AddWorldResetHook([] { nextPaletteIndex = 0; }), true);
+engine::WorldLocal<size_t> nextPaletteIndex{0};
 
 }  // namespace
 
 void Model::OnCreate() {
-    (void)kResetHookAdded;
     if (!palette.empty()) color = palette[nextPaletteIndex++ % palette.size()];
     auto mesh = ModelLibrary::Get(model, color);
     if (!mesh) engine::Log::Error("unknown model \"" + model + "\"", this);
