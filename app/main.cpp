@@ -61,8 +61,10 @@ bool StartGame(engine::World& world, const app::Options& options, app::GameSessi
         const DrovaneTools::Examples::ExampleScene* example =
             DrovaneTools::Examples::FindExampleScene(options.scene);
         if (!example->build(world)) {
-            std::fprintf(stderr, "storage-yard: cannot start: the example scene '%s' failed to build "
-                                 "(errors above)\n", options.scene.c_str());
+            std::fprintf(stderr,
+                         "storage-yard: cannot start: the example scene '%s' failed to build "
+                         "(errors above)\n",
+                         options.scene.c_str());
             return false;
         }
         return !ReportDataFailures();
@@ -75,20 +77,17 @@ int RunHeadless(const app::Options& options) {
     app::ApplyScreenOptions(options);
     engine::World world;
     engine::NullRenderer renderer;
-    engine::RenderSystem::SetRenderer(&renderer);
+    const engine::RenderSystem::RendererScope drawing(&renderer);
     app::GameSession session;
-    if (!StartGame(world, options, session)) {
-        engine::RenderSystem::SetRenderer(nullptr);
-        return 1;
-    }
+    if (!StartGame(world, options, session)) return 1;
     uint64_t frames = options.frames;
-    if (!frames) frames = options.levels ? options.levels * kFramesPerLevelAtMost : app::kDefaultHeadlessFrames;
+    if (!frames)
+        frames = options.levels ? options.levels * kFramesPerLevelAtMost : app::kDefaultHeadlessFrames;
     engine::HeadlessRunner runner(world);
     const engine::RunStats stats = runner.Run(frames);
     const nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
     const std::string shortfall = session.Shortfall();
     world.Quit();
-    engine::RenderSystem::SetRenderer(nullptr);
     engine::Prefs::Save();
 
     std::cout << summary.dump() << std::endl;

@@ -59,8 +59,7 @@ int RunWindowed(const Options& options, StartFunction start) {
     engine::Log::Message("Renderer: " + renderer->description());
 
     // A device that can rumble plays the haptic patterns; otherwise they stay log lines.
-    std::shared_ptr<engine::SdlHaptics> rumble = engine::SdlHaptics::Create();
-    if (rumble) engine::Haptics::Install(rumble);
+    const engine::Haptics::InstallScope haptics(engine::SdlHaptics::Create());
 
     int code = 0;
     {
@@ -72,10 +71,10 @@ int RunWindowed(const Options& options, StartFunction start) {
             touches->HandleEvent(e);
             engine::SdlTextInput::HandleEvent(e);
         });
-        engine::RenderSystem::SetRenderer(renderer.get());
+        const engine::RenderSystem::RendererScope drawing(renderer.get());
         GameSession session;
         if (!start(world, options, session)) {
-            engine::RenderSystem::SetRenderer(nullptr);
+            window->SetEventListener({});
             return 1;
         }
         // The first frame on its own, to know when the player first saw the game.
@@ -91,7 +90,6 @@ int RunWindowed(const Options& options, StartFunction start) {
         summary["firstFrameSeconds"] = firstFrameSeconds;
         const std::string shortfall = session.Shortfall();
         world.Quit();
-        engine::RenderSystem::SetRenderer(nullptr);
         engine::Prefs::Save();
         window->SetEventListener({});
 
@@ -111,7 +109,6 @@ int RunWindowed(const Options& options, StartFunction start) {
             code = 1;
         }
     }
-    if (rumble) engine::Haptics::Install(nullptr);
     renderer.reset();
     return code;
 }

@@ -55,6 +55,14 @@ public:
     static IClock& Get();
     // Not owned; pass nullptr to return to the system clock.
     static void Install(IClock* clock);
+    // Installs a clock for its lifetime and returns to the system clock on every return path.
+    class InstallScope {
+    public:
+        explicit InstallScope(IClock* clock) { Install(clock); }
+        ~InstallScope() { Install(nullptr); }
+        InstallScope(const InstallScope&) = delete;
+        InstallScope& operator=(const InstallScope&) = delete;
+    };
 };
 
 DateTime DateTimeFromUnixMs(int64_t unixMs);

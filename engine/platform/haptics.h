@@ -52,6 +52,22 @@ public:
 
     // Null puts the log backend back.
     static void Install(std::shared_ptr<IHaptics> backend);
+    // Installs a backend for its lifetime (none: leaves the current one) and puts the log backend
+    // back on every return path.
+    class InstallScope {
+    public:
+        explicit InstallScope(std::shared_ptr<IHaptics> backend) : installed_(backend != nullptr) {
+            if (installed_) Install(std::move(backend));
+        }
+        ~InstallScope() {
+            if (installed_) Install(nullptr);
+        }
+        InstallScope(const InstallScope&) = delete;
+        InstallScope& operator=(const InstallScope&) = delete;
+
+    private:
+        bool installed_;
+    };
     static IHaptics& Current();
     // Off: nothing plays (a player's setting).
     static void SetEnabled(bool enabled);

@@ -24,6 +24,14 @@ public:
     // The process's renderer (not owned); null for none.
     static void SetRenderer(IRenderer* renderer);
     static IRenderer* renderer();
+    // Installs a renderer for its lifetime and takes it away on every return path.
+    class RendererScope {
+    public:
+        explicit RendererScope(IRenderer* renderer) { SetRenderer(renderer); }
+        ~RendererScope() { SetRenderer(nullptr); }
+        RendererScope(const RendererScope&) = delete;
+        RendererScope& operator=(const RendererScope&) = delete;
+    };
 
     void OnPhase(FramePhase phase) override;
     // Builds the frame without handing it on (benchmarks and tests look at it).
