@@ -37,6 +37,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     if (activeInHierarchy_) world_->Created(*c);
 }
 

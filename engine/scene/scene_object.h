@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -12,6 +13,12 @@ namespace engine {
 
 class Scene;
 class World;
+
+namespace internal {
+// One address per type: the key of a type in a SceneObject's cache of type tests.
+template <class T>
+inline char kTypeKey = 0;  // not const: constants may share an address
+}  // namespace internal
 
 // A named thing in a scene: a layer, an active flag, one Transform and any number of components.
 // Owned by its World; create through World::CreateObject, remove through World::Destroy.
@@ -48,15 +55,17 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+        for (const TypeMatch& m : MatchesOf<T>())
+            if (m.component->IsAlive()) return static_cast<T*>(m.cast);
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
+        const std::vector<TypeMatch>& matches = MatchesOf<T>();
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        out.reserve(matches.size());
+        for (const TypeMatch& m : matches)
+            out.push_back(static_cast<T*>(m.cast));
         return out;
     }
     // Depth first, this object first. Inactive objects are skipped unless asked for.
@@ -83,12 +92,40 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
+    // Every change to components_ goes through here, so that no stale type match survives it.
+    void ComponentsChanged() { typeMatches_.clear(); }
+
+    // A component of the requested type, and the same component cast to that type (the cast may
+    // move the pointer when the type is a second base).
+    struct TypeMatch {
+        Component* component;
+        void* cast;
+    };
+    struct TypeMatches {
+        const void* type;
+        std::vector<TypeMatch> matches;
+    };
+    // The type tests of the UI and physics walks dominated a frame; their results are kept per
+    // requested type until the component list changes. The reference is valid until the next call.
+    template <class T>
+    const std::vector<TypeMatch>& MatchesOf() const {
+        using U = std::remove_cv_t<T>;
+        const void* type = &internal::kTypeKey<U>;
+        for (const TypeMatches& e : typeMatches_)
+            if (e.type == type) return e.matches;
+        TypeMatches& e = typeMatches_.emplace_back();
+        e.type = type;
+        for (const auto& c : components_)
+            if (U* t = dynamic_cast<U*>(c.get())) e.matches.push_back({c.get(), t});
+        return e.matches;
+    }
 
     std::string name_;
     World* world_;
     Scene* scene_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<TypeMatches> typeMatches_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

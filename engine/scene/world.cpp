@@ -313,6 +313,7 @@ void World::DestroyComponentNow(Component& c) {
     if (it != list.end()) {
         graveyardComponents_.push_back(std::move(*it));
         list.erase(it);
+        c.sceneObject()->ComponentsChanged();
     }
     listsDirty_ = true;
 }
@@ -352,6 +353,7 @@ void World::DestroyNow(SceneObject& object) {
         for (auto& c : o->components_)
             graveyardComponents_.push_back(std::move(c));
         o->components_.clear();
+        o->ComponentsChanged();
         o->MarkDead();
     }
     listsDirty_ = true;
