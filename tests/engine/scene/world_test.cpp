@@ -81,6 +81,38 @@ TEST(Ref, DestroyingAComponentAloneKeepsItsObject) {
     EXPECT_TRUE(Ref<SceneObject>(object));
 }
 
+// Lookups remember their type tests; these follow the list through adds and destroys and return
+// the right address for a type that is not the component's first base.
+TEST(SceneObject, TypeLookupsFollowAddsAndDestroysAndCastToSecondBases) {
+    struct Tagged {
+        virtual ~Tagged() = default;
+        int tag = 7;
+    };
+    struct Both : Marker, Tagged {};
+    World world;
+    SceneObject* object = world.CreateObject("holder");
+    Marker* first = object->AddComponent<Marker>();
+    EXPECT_EQ(object->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(object->GetComponents<Marker>(), std::vector<Marker*>{first});
+
+    Both* both = object->AddComponent<Both>();
+    Tagged* tagged = object->GetComponent<Tagged>();
+    ASSERT_EQ(tagged, static_cast<Tagged*>(both));
+    EXPECT_EQ(tagged->tag, 7);
+    EXPECT_EQ(object->GetComponents<Marker>(), (std::vector<Marker*>{first, both}));
+    EXPECT_EQ(object->GetComponent<const Marker>(), first);
+
+    world.Destroy(first);
+    EXPECT_EQ(object->GetComponent<Marker>(), first) << "deferred to the end of the frame";
+    world.Tick(0.0f);
+    EXPECT_EQ(object->GetComponent<Marker>(), both);
+    EXPECT_EQ(object->GetComponents<Marker>(), std::vector<Marker*>{both});
+    world.Destroy(both);
+    world.Tick(0.0f);
+    EXPECT_EQ(object->GetComponent<Tagged>(), nullptr);
+    EXPECT_TRUE(object->GetComponents<Marker>().empty());
+}
+
 TEST(World, ExecutionOrderDecidesHandlerOrderNotCreationOrder) {
     std::vector<std::string> log;
     Early::log = &log;
