@@ -76,8 +76,8 @@ bool StartGame(engine::World& world, const app::Options& options, app::GameSessi
 int RunHeadless(const app::Options& options) {
     app::ApplyScreenOptions(options);
     engine::World world;
-    engine::NullRenderer renderer;
-    const engine::RenderSystem::RendererScope drawing(&renderer);
+    // No renderer: nothing looks at the frames, so the render and UI systems skip building them.
+    const engine::RenderSystem::RendererScope drawing(nullptr);
     app::GameSession session;
     if (!StartGame(world, options, session)) return 1;
     uint64_t frames = options.frames;

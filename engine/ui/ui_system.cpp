@@ -38,10 +38,15 @@ void UiSystem::Unregister(Canvas* canvas) {
 }
 
 void UiSystem::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::UiLayout) {
+    if (phase != FramePhase::UiLayout) return;
+    if (RenderSystem::renderer()) {
         BuildOverlay();
-        RenderSystem::Of(World::Current()).SetOverlay(&overlay_);
+    } else {
+        // Nothing will draw the overlay; layout and the visuals' state still matter to the game.
+        Layout();
+        Collect(Pass::Visuals);
     }
+    RenderSystem::Of(World::Current()).SetOverlay(&overlay_);
 }
 
 void UiSystem::Layout() {
@@ -111,9 +116,9 @@ bool ApplyMasks(const SceneObject& object, bool& clipped, Rect& clip) {
 
 }  // namespace
 
-void UiSystem::Collect(bool geometry) {
+void UiSystem::Collect(Pass pass) {
     targets_.clear();
-    if (geometry) overlay_.Clear();
+    if (pass != Pass::Targets) overlay_.Clear();
     for (Canvas* c : DrawOrder()) {
         SceneObject* o = c->sceneObject();
         // A canvas drawn on its own still inherits the groups and masks above it.
@@ -129,24 +134,24 @@ void UiSystem::Collect(bool geometry) {
             for (auto it = chain.rbegin(); it != chain.rend(); ++it)
                 ApplyMasks(**it, w.clipped, w.clip);
         }
-        Walk(*o, w, geometry);
+        Walk(*o, w, pass);
     }
-    if (geometry) overlay_.SetClip(false);
+    if (pass != Pass::Targets) overlay_.SetClip(false);
 }
 
-void UiSystem::Walk(SceneObject& object, WalkState w, bool geometry) {
+void UiSystem::Walk(SceneObject& object, WalkState w, Pass pass) {
     CanvasGroup::State s{w.alpha, w.interactable, w.blocks};
     CanvasGroup::Apply(object, s);
     w.alpha = s.alpha;
     w.interactable = s.interactable;
     w.blocks = s.blocksRaycasts;
-    if (geometry)
+    if (pass != Pass::Targets)
         for (Selectable* sel : object.GetComponents<Selectable>())
             if (sel->IsActiveAndEnabled()) sel->UpdateVisual(w.interactable);
     // A mask clips what is below it, not its own graphics.
     for (Graphic* g : object.GetComponents<Graphic>()) {
         if (!g->IsActiveAndEnabled()) continue;
-        if (geometry && w.alpha > 0.0f) {
+        if (pass == Pass::Draw && w.alpha > 0.0f) {
             overlay_.SetClip(w.clipped, w.clip);
             UiDrawContext ctx{overlay_, w.alpha};
             g->Populate(ctx);
@@ -160,19 +165,19 @@ void UiSystem::Walk(SceneObject& object, WalkState w, bool geometry) {
         if (const Canvas* nested = o->GetComponent<Canvas>();
             nested && nested->IsActiveAndEnabled() && nested->overrideSorting)
             continue;  // drawn in its own place in the order
-        Walk(*o, w, geometry);
+        Walk(*o, w, pass);
     }
 }
 
 const SpriteList& UiSystem::BuildOverlay() {
     Layout();
-    Collect(true);
+    Collect(Pass::Draw);
     return overlay_;
 }
 
 std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screenPoint) {
     Layout();
-    Collect(false);
+    Collect(Pass::Targets);
     std::vector<Graphic*> hits;
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
         if (it->blocks && (!it->clipped || it->clip.Contains(screenPoint)) &&

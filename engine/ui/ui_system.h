@@ -57,8 +57,14 @@ private:
         bool clipped = false;
         Rect clip;
     };
-    void Walk(SceneObject& object, WalkState state, bool geometry);
-    void Collect(bool geometry);
+    // What a walk over the canvases does besides gathering raycast targets.
+    enum class Pass {
+        Targets,  // nothing more (pointer tests)
+        Visuals,  // selectables' state visuals, no geometry (no renderer to draw it)
+        Draw,     // the visuals and the overlay's geometry
+    };
+    void Walk(SceneObject& object, WalkState state, Pass pass);
+    void Collect(Pass pass);
 
     std::vector<Canvas*> canvases_;
     uint64_t nextSeq_ = 1;

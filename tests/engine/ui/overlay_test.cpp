@@ -4,6 +4,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -81,12 +82,31 @@ TEST_F(OverlayTest, CanvasesDrawInSortingOrderAndTheFrameCarriesTheOverlay) {
     Canvas* low = MakeCanvas("Low", 1);
     Make<Image>("A", high->sceneObject(), {300, 100}, {10, 10});
     Make<Image>("B", low->sceneObject(), {100, 100}, {10, 10});
-    world->Tick(kUiDt);
+    {
+        NullRenderer renderer;
+        const RenderSystem::RendererScope drawing(&renderer);
+        world->Tick(kUiDt);
+    }
     const SpriteList* overlay = RenderSystem::Of(*world).overlay();
     ASSERT_NE(overlay, nullptr);
     ASSERT_EQ(overlay->vertices.size(), 8u);
     EXPECT_NEAR(Bounds(*overlay, 0, 1).center().x, 100, 1e-3f);  // Low first, so High covers it
     EXPECT_NEAR(Bounds(*overlay, 1, 1).center().x, 300, 1e-3f);
+}
+
+TEST_F(OverlayTest, WithoutARendererAFrameLaysOutAndHitTestsButBuildsNoGeometry) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* image = Make<Image>("A", canvas->sceneObject(), {300, 100}, {10, 10});
+    ASSERT_EQ(RenderSystem::renderer(), nullptr);
+    world->Tick(kUiDt);
+    const SpriteList* overlay = RenderSystem::Of(*world).overlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->empty());
+    image->rectTransform()->SetAnchoredPosition({120, 80});
+    world->Tick(kUiDt);
+    ExpectRectNear(image->rectTransform()->WorldRect(), Rect(115, 75, 10, 10));
+    EXPECT_EQ(ui().Raycast({120, 80}), image);
+    EXPECT_EQ(ui().BuildOverlay().vertices.size(), 4u);  // still there when asked for
 }
 
 TEST_F(OverlayTest, TextIsLaidOutInsideItsRectangle) {
