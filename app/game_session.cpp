@@ -67,6 +67,7 @@ bool GameSession::Start(engine::World& world, const Options& options) {
         world.CreateObject("Autoplay")->AddComponent<StorageYard::AutoplayBot>()->touches = touches;
     }
     if (levelLimit_ > 0) world.CreateObject("Level Limit")->AddComponent<LevelLimit>()->session = this;
+    started_ = true;
     return true;
 }
 
@@ -81,6 +82,11 @@ std::string GameSession::Shortfall() const {
 }
 
 nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine::World& world) const {
+    if (!started_)
+        return {
+            {"frames", stats.frames}, {"simSeconds", stats.simSeconds}, {"wallSeconds", stats.wallSeconds},
+            {"seed", engine::Random::Seed()}, {"stateDigest", GameStateDigest(world)},
+        };
     float money = 0;
     if (auto* currency = dynamic_cast<StorageYard::Currency*>(engine::Assets::Find("Money"))) money = *currency;
     return {

@@ -23,10 +23,12 @@ public:
     bool LevelLimitReached() const { return levelLimit_ > 0 && LevelsCompleted() >= levelLimit_; }
     // Empty when the run did what was asked; else why it did not (for a failing exit).
     std::string Shortfall() const;
-    // Taken before the world quits: the digest covers the live objects.
+    // Taken before the world quits: the digest covers the live objects. A run that never started the
+    // game (an example scene) has no game figures.
     nlohmann::json Summary(const engine::RunStats& stats, const engine::World& world) const;
 
 private:
+    bool started_ = false;
     int startLevel_ = 0;
     int levelLimit_ = 0;
 };

@@ -85,7 +85,8 @@ int RunHeadless(const app::Options& options) {
         frames = options.levels ? options.levels * kFramesPerLevelAtMost : app::kDefaultHeadlessFrames;
     engine::HeadlessRunner runner(world);
     const engine::RunStats stats = runner.Run(frames);
-    const nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
+    nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
+    if (!options.scene.empty()) summary["scene"] = options.scene;
     const std::string shortfall = session.Shortfall();
     world.Quit();
     engine::Prefs::Save();

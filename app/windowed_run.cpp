@@ -88,6 +88,7 @@ int RunWindowed(const Options& options, StartFunction start) {
         }
         nlohmann::json summary = session.Summary(stats, world);
         summary["firstFrameSeconds"] = firstFrameSeconds;
+        if (!options.scene.empty()) summary["scene"] = options.scene;
         const std::string shortfall = session.Shortfall();
         world.Quit();
         engine::Prefs::Save();

@@ -62,3 +62,24 @@ TEST(HeadlessSummary, DigestHoldsTheMoneyAndTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// An example scene is not the game: its summary names the scene and claims no levels or money.
+TEST(HeadlessSummary, AnExampleSceneRunReportsNoGameFigures) {
+    sy_test::TempDir dir;
+    const sy_test::ProgramResult r = sy_test::RunStorageYard(
+        "--headless --scene LevelExample --frames 30 --seed 3 --data-dir '" + dir.File("data") + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const size_t line = r.out.rfind("{\"");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    const nlohmann::json summary = nlohmann::json::parse(r.out.substr(line), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << r.out;
+    EXPECT_EQ(summary.value("scene", ""), "LevelExample");
+    EXPECT_EQ(summary.value("frames", 0), 30);
+    EXPECT_TRUE(summary.contains("stateDigest"));
+    for (const char* key : {"levelsCompleted", "level", "money"})
+        EXPECT_FALSE(summary.contains(key)) << key << " in " << summary.dump();
+}
+
+}  // namespace
