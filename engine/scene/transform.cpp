@@ -47,6 +47,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    Moved();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -57,16 +58,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
+    Moved();
     if (newParent) newParent->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         if (newParent) {
             const Vector3 ps = newParent->lossyScale();
-            localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                                  ps.z != 0 ? worldScale.z / ps.z : 0);
+            Assign(localScale_,
+                   Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0));
         } else {
-            localScale_ = worldScale;
+            Assign(localScale_, worldScale);
         }
     }
     world().OnReparented(*sceneObject());
@@ -107,11 +110,11 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    Assign(localPosition_, parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p);
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
+    Assign(localRotation_, parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -120,8 +123,12 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+    const uint64_t epoch = epoch_.load(std::memory_order_relaxed);
+    if (worldMatrixEpoch_ == epoch) return worldMatrix_;
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixEpoch_ = epoch;
+    return worldMatrix_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
@@ -129,7 +136,7 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 }
 
 void Transform::Rotate(const Vector3& e) {
-    localRotation_ = (localRotation_ * Quaternion::Euler(e.x, e.y, e.z)).normalized();
+    Assign(localRotation_, (localRotation_ * Quaternion::Euler(e.x, e.y, e.z)).normalized());
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {

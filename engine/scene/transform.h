@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -28,11 +31,11 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) { Assign(localPosition_, p); }
+    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q); }
+    void SetLocalScale(const Vector3& s) { Assign(localScale_, s); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e.x, e.y, e.z); }
+    void SetLocalEulerAngles(const Vector3& e) { Assign(localRotation_, Quaternion::Euler(e.x, e.y, e.z)); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -62,6 +65,19 @@ private:
     friend class SceneObject;
     friend class World;
     void DetachFromParent();
+
+    // World matrices are cached; any change to any transform's local values or parent makes every
+    // cached one stale. Values set again unchanged (layout does that each frame) change nothing.
+    template <class V>
+    void Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        Moved();
+    }
+    static void Moved() { epoch_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<uint64_t> epoch_{1};
+    mutable Matrix4x4 worldMatrix_;
+    mutable uint64_t worldMatrixEpoch_ = 0;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

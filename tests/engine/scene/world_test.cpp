@@ -113,6 +113,39 @@ TEST(SceneObject, TypeLookupsFollowAddsAndDestroysAndCastToSecondBases) {
     EXPECT_TRUE(object->GetComponents<Marker>().empty());
 }
 
+// World matrices are cached; every kind of change to a transform or an ancestor must show at once.
+TEST(Transform, WorldValuesFollowEveryChangeToItOrItsAncestors) {
+    World world;
+    Transform* root = world.CreateObject("root")->transform();
+    Transform* mid = world.CreateObject("mid", root)->transform();
+    Transform* leaf = world.CreateObject("leaf", mid)->transform();
+    Transform* other = world.CreateObject("other")->transform();
+    leaf->SetLocalPosition({1, 0, 0});
+    auto expectAt = [&](Vector3 expected, const char* after) {
+        const Vector3 p = leaf->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero);
+        EXPECT_NEAR(p.x, expected.x, 1e-4f) << after;
+        EXPECT_NEAR(p.y, expected.y, 1e-4f) << after;
+        EXPECT_NEAR(p.z, expected.z, 1e-4f) << after;
+    };
+    expectAt({1, 0, 0}, "start");
+    root->SetLocalPosition({0, 5, 0});
+    expectAt({1, 5, 0}, "the root moved");
+    mid->SetLocalScale({2, 2, 2});
+    expectAt({2, 5, 0}, "the middle scaled");
+    mid->SetLocalEulerAngles({0, 0, 90});
+    expectAt({0, 7, 0}, "the middle turned");
+    mid->Rotate({0, 0, -90});
+    expectAt({2, 5, 0}, "the middle turned back");
+    other->SetPosition({10, 0, 0});
+    leaf->SetParent(other, false);
+    expectAt({11, 0, 0}, "reparented");
+    other->SetRotation(Quaternion::Euler(0, 0, 90));
+    expectAt({10, 1, 0}, "the new parent turned");
+    leaf->SetPosition({3, 3, 3});
+    expectAt({3, 3, 3}, "placed in world space");
+    EXPECT_NEAR(leaf->position().x, 3, 1e-4f);
+}
+
 TEST(World, ExecutionOrderDecidesHandlerOrderNotCreationOrder) {
     std::vector<std::string> log;
     Early::log = &log;
