@@ -20,6 +20,7 @@
 #include "examples/bank/bank_example_collector.h"
 #include "examples/bank/bank_example_shape.h"
 #include "examples/example_scene.h"
+#include "examples/example_ui.h"
 #include "toolkit/bank/bank_menu.h"
 #include "toolkit/bank/currency_collectible.h"
 #include "toolkit/effects/collectible.h"
@@ -102,31 +103,15 @@ RectTransform* Rectangle(World& world, const char* name, Transform* parent) {
     return world.CreateObject(name, parent)->AddComponent<RectTransform>();
 }
 
-// A rounded button with a label whose presses play the size animation's presets.
+// A rounded button with a label whose presses play the size animation's presets (about its centre).
 Effects::SizeAnimation* AddButton(World& world, Transform* parent, const std::string& label, Rect at,
                                   float unit, Color color,
                                   const std::vector<Ref<Effects::SizeAnimationPreset>>& presets) {
-    RectTransform* rt = Rectangle(world, label.c_str(), parent);
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({at.width, at.height});
-    rt->SetAnchoredPosition({at.x + at.width * 0.5f, at.y + at.height * 0.5f});
-    auto* image = rt->sceneObject()->AddComponent<Image>();
-    image->shape = Image::Shape::RoundedRect;
-    image->cornerRadius = 14 * unit;
-    image->color = color;
-    rt->sceneObject()->AddComponent<Button>();
-    auto* anim = rt->sceneObject()->AddComponent<Effects::SizeAnimation>();
+    Button* button = Examples::AddButton(world, parent, label, at,
+                                         {.color = color, .cornerRadius = 14 * unit, .fontSize = 19 * unit,
+                                          .pivot = {0.5f, 0.5f}});
+    auto* anim = button->sceneObject()->AddComponent<Effects::SizeAnimation>();
     anim->presets = presets;
-    RectTransform* textRect = Rectangle(world, "Label", rt->transform());
-    textRect->Stretch();
-    auto* text = textRect->sceneObject()->AddComponent<Text>();
-    text->SetText(label);
-    text->fontSize = 19 * unit;
-    text->bold = true;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->color = Color::white;
-    text->raycastTarget = false;
     return anim;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/vcam/camera_brain.h"
 #include "engine/vcam/virtual_camera.h"
 #include "examples/example_scene.h"
+#include "examples/example_ui.h"
 #include "toolkit/camera_manager/camera_manager.h"
 #include "toolkit/camera_manager/managed_blend_list_camera.h"
 #include "toolkit/camera_manager/managed_clear_shot.h"
@@ -150,26 +151,8 @@ RectTransform* Rectangle(World& world, const char* name, Transform* parent) {
 
 Button* AddButton(World& world, Transform* parent, const std::string& label, Rect at, float unit,
                   Color color) {
-    RectTransform* rt = Rectangle(world, label.c_str(), parent);
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetSizeDelta({at.width, at.height});
-    rt->SetAnchoredPosition({at.x, at.y});
-    auto* image = rt->sceneObject()->AddComponent<Image>();
-    image->shape = Image::Shape::RoundedRect;
-    image->cornerRadius = 12 * unit;
-    image->color = color;
-    auto* button = rt->sceneObject()->AddComponent<Button>();
-    RectTransform* textRect = Rectangle(world, "Label", rt->transform());
-    textRect->Stretch();
-    auto* text = textRect->sceneObject()->AddComponent<Text>();
-    text->SetText(label);
-    text->fontSize = 19 * unit;
-    text->bold = true;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->color = Color::white;
-    text->raycastTarget = false;
-    return button;
+    return Examples::AddButton(world, parent, label, at,
+                               {.color = color, .cornerRadius = 12 * unit, .fontSize = 19 * unit});
 }
 
 bool BuildCameraExample(World& world) {

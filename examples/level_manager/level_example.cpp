@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "examples/example_scene.h"
+#include "examples/example_ui.h"
 #include "examples/level_manager/level_example_scene_level.h"
 #include "examples/level_manager/level_example_template_level.h"
 #include "toolkit/level_manager/scene_level_data.h"
@@ -94,40 +95,23 @@ void LevelExample::ShowProgress(float progress) {
 
 namespace {
 
+// A panel that takes no touches (a transparent colour: a bare rectangle).
 RectTransform* Rectangle(World& world, const char* name, Transform* parent, Rect at, Color color) {
-    RectTransform* rt = world.CreateObject(name, parent)->AddComponent<RectTransform>();
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetSizeDelta({at.width, at.height});
-    rt->SetAnchoredPosition({at.x, at.y});
-    if (color.a > 0) {
-        auto* image = rt->sceneObject()->AddComponent<Image>();
-        image->shape = Image::Shape::RoundedRect;
-        image->cornerRadius = std::min(at.height * 0.5f, 14.0f);
-        image->color = color;
-        image->raycastTarget = false;
-    }
+    RectTransform* rt = Examples::PlaceRect(world, name, parent, at);
+    if (color.a > 0) Examples::AddPanel(*rt, color, std::min(at.height * 0.5f, 14.0f))->raycastTarget = false;
     return rt;
 }
 
 Text* Label(World& world, Transform* parent, float size, const std::string& text) {
-    RectTransform* rt = world.CreateObject("Text", parent)->AddComponent<RectTransform>();
-    rt->Stretch();
-    auto* label = rt->sceneObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->fontSize = size;
-    label->bold = true;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = Color::white;
-    label->raycastTarget = false;
-    return label;
+    return Examples::AddLabel(world, "Text", parent, text, size);
 }
 
 Button* AddButton(World& world, Transform* parent, const char* name, Rect at, float unit) {
-    RectTransform* rt = Rectangle(world, name, parent, at, Color(0.2f, 0.45f, 0.85f, 0.92f));
-    rt->sceneObject()->GetComponent<Image>()->raycastTarget = true;
-    Label(world, rt->transform(), 24 * unit, name);
-    return rt->sceneObject()->AddComponent<Button>();
+    return Examples::AddButton(world, parent, name, at,
+                               {.color = Color(0.2f, 0.45f, 0.85f, 0.92f),
+                                .cornerRadius = std::min(at.height * 0.5f, 14.0f),
+                                .fontSize = 24 * unit,
+                                .labelName = "Text"});
 }
 
 bool BuildLevelExample(World& world) {
