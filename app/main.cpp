@@ -22,6 +22,7 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 #include "examples/example_scene.h"
+#include "toolkit/core/build_setting/build_setting.h"
 #include "toolkit/core/startup.h"
 
 namespace {
@@ -54,8 +55,18 @@ bool ReportDataFailures() {
 bool StartGame(engine::World& world, const app::Options& options, app::GameSession& session) {
     world.SetSceneSource(engine::AssetSceneSource());
     world.SetStepwiseSceneSource(engine::AssetStepwiseSceneSource());
+    // Before start-up loads the build settings, so the SDK and everything after read the override.
+    DrovaneTools::BuildSetting::SetBuildTypeOverride(options.buildType);
     DrovaneTools::RunStartup(world);
     if (ReportDataFailures()) return false;
+    if (options.buildType && !DrovaneTools::BuildSetting::Instance()) {
+        std::fprintf(stderr,
+                     "storage-yard: cannot start: --build-type needs the build settings, and "
+                     "resources/%s.json is missing under %s\n",
+                     DrovaneTools::BuildSetting::kSingletonAssetAttribute.Filename,
+                     engine::Assets::Folder().c_str());
+        return false;
+    }
     if (!options.scene.empty()) {
         // --scene: a toolkit example in place of the game.
         const DrovaneTools::Examples::ExampleScene* example =
@@ -87,6 +98,8 @@ int RunHeadless(const app::Options& options) {
     const engine::RunStats stats = runner.Run(frames);
     nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
     if (!options.scene.empty()) summary["scene"] = options.scene;
+    if (const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance())
+        summary["buildType"] = app::BuildTypeName(build->BuildType);
     const std::string shortfall = session.Shortfall();
     world.Quit();
     engine::Prefs::Save();

@@ -18,6 +18,27 @@ std::string ExampleSceneNames() {
     return names.empty() ? "there are none yet" : "choose one of " + names;
 }
 
+// The names the build settings asset reads, so the switch and the file cannot drift apart.
+const std::vector<std::pair<std::string, int64_t>>& BuildTypes() {
+    return *engine::ValueTypeOf<DrovaneTools::BuildType>().enumValues();
+}
+
+std::string BuildTypeNames() {
+    std::string names;
+    for (const auto& [name, value] : BuildTypes())
+        names += (names.empty() ? "" : "|") + name;
+    return names;
+}
+
+bool ParseBuildType(const std::string& text, DrovaneTools::BuildType& out) {
+    for (const auto& [name, value] : BuildTypes()) {
+        if (name != text) continue;
+        out = static_cast<DrovaneTools::BuildType>(value);
+        return true;
+    }
+    return false;
+}
+
 bool ParseUnsigned(const std::string& text, uint64_t& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
@@ -59,6 +80,12 @@ bool ParseSafeArea(const std::string& text, SafeAreaOption& out) {
 
 }  // namespace
 
+std::string BuildTypeName(DrovaneTools::BuildType type) {
+    for (const auto& [name, value] : BuildTypes())
+        if (value == static_cast<int64_t>(type)) return name;
+    return std::to_string(static_cast<int>(type));
+}
+
 std::string UsageText() {
     std::string text =
         "usage: storage-yard [options]\n"
@@ -84,6 +111,9 @@ std::string UsageText() {
         "  --safe-area X,Y,W,H  simulate a notch: the safe area in pixels, origin bottom-left\n"
         "  --screenshot FILE    write the last frame as a PNG at exit (windowed runs)\n"
         "  --scene NAME    open a toolkit example scene instead of the game (listed below)\n"
+        "  --build-type T  run as this kind of build, whatever the build settings say: " +
+        BuildTypeNames() +
+        "\n"
         "  --help          show this text\n";
     text += "\nexample scenes:\n";
     if (Examples::ExampleScenes().empty()) text += "  (none yet)\n";
@@ -101,7 +131,7 @@ std::string UsageText() {
     text +=
         "\n"
         "A --headless run prints one line of JSON at exit: frames, levelsCompleted, level, money,\n"
-        "simSeconds, wallSeconds, seed and stateDigest, a hash of the world's state (every object's name, active flag and pose, with\n"
+        "simSeconds, wallSeconds, seed, buildType and stateDigest, a hash of the world's state (every object's name, active flag and pose, with\n"
         "positions rounded to 1 mm and rotations and scales to 1e-3; the money; the level). Runs with\n"
         "the same seed and frames from the same data give the same digest.\n";
     return text;
@@ -111,7 +141,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
+        auto value = [&](const std::string& what) -> const std::string* {
             if (i + 1 >= args.size()) {
                 r.error = a + " needs " + what;
                 return nullptr;
@@ -187,6 +217,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.scene = *v;
+        } else if (a == "--build-type") {
+            const std::string* v = value("a build type (" + BuildTypeNames() + ")");
+            if (!v) return r;
+            DrovaneTools::BuildType type{};
+            if (!ParseBuildType(*v, type)) {
+                r.error = "unknown build type '" + *v + "' (choose one of " + BuildTypeNames() + ")";
+                return r;
+            }
+            r.options.buildType = type;
         } else if (a == "--screenshot") {
             const std::string* v = value("a file name");
             if (!v) return r;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/build_setting/build_setting.h"
+
 namespace app {
 
 constexpr int kDefaultScreenWidth = 540;
@@ -31,12 +33,17 @@ struct Options {
     std::optional<SafeAreaOption> safeArea;
     std::string screenshot;  // a PNG of the last frame, written at exit
     std::string scene;       // an example scene to open instead of the game; empty: the game
+    // Stands in for the build settings asset's build type for this run; empty: what the asset says.
+    std::optional<DrovaneTools::BuildType> buildType;
 };
 
 struct ParseResult {
     Options options;
     std::string error;  // empty when the arguments were understood
 };
+
+// The name the build settings file and --build-type use for a build type.
+std::string BuildTypeName(DrovaneTools::BuildType type);
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 // The options, the sub-commands, the default data folder and what a headless run prints.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/data/reflection.h"
@@ -24,6 +25,14 @@ inline void ReflectEnum(engine::EnumBuilder<BuildType>& e) {
 // (assets/resources/BuildHelpersSetting.json). Instance() is null when the file is missing.
 class BuildSetting : public SingletonAsset<BuildSetting> {
 public:
+    // One run may stand in for another kind of build (a capture run is a UA build) without editing
+    // the file: the override replaces the loaded BuildType, now and at every later load, so every
+    // reader of Instance() sees the same value. Clearing it brings back what the file said.
+    static void SetBuildTypeOverride(std::optional<DrovaneTools::BuildType> type);
+    static std::optional<DrovaneTools::BuildType> BuildTypeOverride();
+
+    void Initialize() override;
+
     static constexpr SingletonAssetAttribute kSingletonAssetAttribute{"BuildHelpersSetting"};
 
     DrovaneTools::Platform Platform = DrovaneTools::Platform::iOs;
@@ -37,6 +46,11 @@ public:
             .Field("VersionNumber", &BuildSetting::VersionNumber)
             .Field("BuildNumber", &BuildSetting::BuildNumber);
     }
+
+private:
+    void ApplyOverride();
+
+    std::optional<DrovaneTools::BuildType> loadedBuildType_;  // what the file said, once overridden
 };
 
 }  // namespace DrovaneTools

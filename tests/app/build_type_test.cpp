@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// --build-type stands in for the shipped build settings (Development) for one run, and the summary
+// reports what every reader of the settings saw.
+TEST(BuildTypeOption, OverridesTheBuildSettingsForOneRun) {
+    const struct {
+        const char* args;
+        const char* seen;
+    } cases[] = {
+        {"", "Development"},
+        {"--build-type UA", "UA"},
+        {"--build-type SoftLaunch", "SoftLaunch"},
+        {"--build-type Launch", "Launch"},
+        {"--build-type Development", "Development"},
+    };
+    sy_test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(std::string("--headless --frames 2 ") + c.args +
+                                                                 " --data-dir '" + dir.File("data") + "'");
+        ASSERT_EQ(r.code, 0) << r.out;
+        const size_t line = r.out.rfind("{\"");
+        ASSERT_NE(line, std::string::npos) << r.out;
+        const nlohmann::json summary = nlohmann::json::parse(r.out.substr(line), nullptr, false);
+        ASSERT_TRUE(summary.is_object()) << r.out;
+        EXPECT_EQ(summary.value("buildType", ""), c.seen) << r.out;
+    }
+}
+
+TEST(BuildTypeOption, AnUnknownOrMissingTypeIsAUsageError) {
+    const struct {
+        const char* args;
+        const char* problem;
+    } cases[] = {
+        {"--build-type Nightly",
+         "storage-yard: unknown build type 'Nightly' (choose one of Development|UA|SoftLaunch|Launch)"},
+        {"--build-type ua", "unknown build type 'ua'"},
+        {"--build-type", "--build-type needs a build type (Development|UA|SoftLaunch|Launch)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(std::string("--headless ") + c.args);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_TRUE(Has(r.out, c.problem)) << r.out;
+        EXPECT_TRUE(Has(r.out, "--build-type T")) << "the usage follows: " << r.out;
+    }
+}
+
+}  // namespace
