@@ -224,6 +224,11 @@ struct AttributeValue {
     std::vector<double> numbers;
 };
 
+// Several hints declared together in one `.Attr(...)`: a tool's own marker type converts to this.
+struct AttributeSet {
+    std::vector<std::pair<std::string, AttributeValue>> entries;
+};
+
 struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
@@ -421,13 +426,21 @@ public:
         if (last_) internal::SetAttribute(*last_, key, value);
         return *this;
     }
+    // Several hints at once, from a marker type that converts to AttributeSet: .Attr(Marker(0, 10)).
+    TypeBuilder& Attr(const AttributeSet& set) {
+        for (const auto& [key, value] : set.entries)
+            Attr(key, value);
+        return *this;
+    }
 
 private:
-    // A name declared again (a subclass redeclaring a base field) replaces the earlier entry.
+    // A name declared again (a subclass redeclaring a base field, or overriding a base method)
+    // replaces the earlier entry but keeps its hints: a subclass inherits a base's markers.
     template <class Item>
     static Item& Replace(std::vector<Item>& items, Item item) {
         for (Item& existing : items)
             if (existing.name == item.name) {
+                if (!item.attributes) item.attributes = existing.attributes;
                 existing = std::move(item);
                 return existing;
             }

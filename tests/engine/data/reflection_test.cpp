@@ -325,3 +325,50 @@ TEST(Reflection, MapKeysThatNameNoValueAreErrors) {
 }
 
 }  // namespace
+
+namespace reflection_test {
+
+// Hints given as one set, and kept when a subclass declares the member again.
+class Hinted : public engine::Component {
+public:
+    float speed = 1.0f;
+    virtual void Reset() {}
+    static void Reflect(engine::TypeBuilder<Hinted>& t) {
+        engine::AttributeSet set;
+        set.entries.emplace_back("range", engine::AttributeValue{0, 10});
+        set.entries.emplace_back("tooltip", "how fast");
+        t.Field("speed", &Hinted::speed).Attr(set).Method("Reset", &Hinted::Reset).Attr("group", "tools");
+    }
+};
+
+class Rehinted : public Hinted {
+public:
+    void Reset() override {}
+    static void Reflect(engine::TypeBuilder<Rehinted>& t) {
+        t.Base<Hinted>().Field("speed", &Rehinted::speed).Method("Reset", &Rehinted::Reset).Attr("group", "own");
+    }
+};
+
+SY_REGISTER_TYPE(Hinted);
+SY_REGISTER_TYPE(Rehinted);
+
+}  // namespace reflection_test
+
+namespace {
+
+TEST(Reflection, AttributeSetsAddEveryHintAndRedeclaredMembersKeepTheirs) {
+    const engine::TypeInfo& base = engine::TypeOf<reflection_test::Hinted>();
+    ASSERT_NE(base.FindField("speed")->attributes, nullptr);
+    EXPECT_EQ(base.FindField("speed")->attributes->dump(), R"({"range":[0,10],"tooltip":"how fast"})");
+
+    const engine::TypeInfo& derived = engine::TypeOf<reflection_test::Rehinted>();
+    ASSERT_EQ(derived.fields().size(), 1u);
+    ASSERT_NE(derived.FindField("speed")->attributes, nullptr);
+    EXPECT_EQ(derived.FindField("speed")->attributes->dump(), R"({"range":[0,10],"tooltip":"how fast"})");
+    // A hint given again on the redeclaration wins, and the base's table is left as it was.
+    ASSERT_EQ(derived.methods().size(), 1u);
+    EXPECT_EQ(derived.FindMethod("Reset")->attributes->dump(), R"({"group":"own"})");
+    EXPECT_EQ(base.FindMethod("Reset")->attributes->dump(), R"({"group":"tools"})");
+}
+
+}  // namespace
