@@ -21,6 +21,16 @@ const char* AdActionName(AdAction action) {
     switch (action) {
         case AdAction::Show:
             return "show";
+        case AdAction::Request:
+            return "request";
+        case AdAction::Completed:
+            return "completed";
+        case AdAction::Failed:
+            return "failed";
+        case AdAction::Refused:
+            return "refused";
+        case AdAction::Hide:
+            return "hide";
     }
     return "unknown";
 }

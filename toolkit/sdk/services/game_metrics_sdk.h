@@ -6,7 +6,9 @@
 namespace Drovane::Services {
 
 enum class ProgressionStatus { Start, Complete, Fail };
-enum class AdAction { Show };
+// What happened to an ad: asked for, handed to the ad SDK to show, finished (interstitial shown,
+// reward earned), ended without success, refused before reaching the ad SDK, banner hidden.
+enum class AdAction { Show, Request, Completed, Failed, Refused, Hide };
 enum class AdType { Interstitial, RewardedVideo, Banner };
 
 struct ProgressionEvent {
