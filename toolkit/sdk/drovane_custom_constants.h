@@ -2,6 +2,8 @@
 
 #include "engine/data/asset.h"
 #include "engine/data/reflection.h"
+#include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
+#include "toolkit/sdk/internal/advertisement/simulated_advertisement_settings.h"
 
 namespace Drovane {
 
@@ -10,10 +12,16 @@ class DrovaneCustomConstants : public engine::Asset {
 public:
     int InterstitialDelay = 30;  // seconds between full-screen ads
     int BannerHeight = 168;      // pixels
+    // Overridden for one run by storage-yard --ads.
+    Internal::Advertisement::AdvertisementBackendKind AdvertisementBackend =
+        Internal::Advertisement::AdvertisementBackendKind::Preview;
+    Internal::Advertisement::SimulatedAdvertisementSettings SimulatedAdvertisement;
 
     static void Reflect(engine::TypeBuilder<DrovaneCustomConstants>& t) {
         t.Field("InterstitialDelay", &DrovaneCustomConstants::InterstitialDelay)
-            .Field("BannerHeight", &DrovaneCustomConstants::BannerHeight);
+            .Field("BannerHeight", &DrovaneCustomConstants::BannerHeight)
+            .Field("AdvertisementBackend", &DrovaneCustomConstants::AdvertisementBackend)
+            .Field("SimulatedAdvertisement", &DrovaneCustomConstants::SimulatedAdvertisement);
     }
 };
 

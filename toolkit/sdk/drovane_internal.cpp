@@ -9,12 +9,15 @@
 #include "engine/scene/world_local.h"
 #include "toolkit/sdk/drovane_custom_constants.h"
 #include "toolkit/sdk/game_infos.h"
+#include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
+#include "toolkit/sdk/internal/advertisement/advertisement_manager.h"
 #include "toolkit/sdk/internal/analytics/analytics_manager.h"
 
 namespace {
 
 struct Holder {
     std::unique_ptr<Drovane::Internal::Analytics::AnalyticsManager> analytics;
+    std::unique_ptr<Drovane::Internal::Advertisement::AdvertisementManager> advertisement;
     engine::Ref<Drovane::GameInfos> configurationObject;
     engine::Ref<Drovane::DrovaneCustomConstants> loadedConstants;
     std::unique_ptr<Drovane::DrovaneCustomConstants> defaultConstants;
@@ -41,14 +44,20 @@ Holder& Get() {
     if (holder) return *holder;
     holder = std::make_unique<Holder>();
     holder->analytics = std::make_unique<Drovane::Internal::Analytics::AnalyticsManager>();
-    // The internal advertisement manager is created here, between analytics and the configuration,
-    // once the ad managers exist.
+    // Made before the configuration is loaded, so its own Configuration stays null; the backend,
+    // made last, sees the configuration.
+    holder->advertisement = std::make_unique<Drovane::Internal::Advertisement::AdvertisementManager>();
     holder->configurationObject =
         LoadAs<Drovane::GameInfos>(DrovaneInternal::kConfigurationResource, "GameInfos");
     holder->loadedConstants = LoadAs<Drovane::DrovaneCustomConstants>(DrovaneInternal::kConstantsResource,
                                                                       "DrovaneCustomConstants");
     if (!holder->loadedConstants)
         holder->defaultConstants = std::make_unique<Drovane::DrovaneCustomConstants>();
+    using Drovane::Internal::Advertisement::AdvertisementBackendChoice;
+    const Drovane::DrovaneCustomConstants& constants = DrovaneInternal::ConfigurationConstants();
+    const auto kind = AdvertisementBackendChoice::Resolve(constants);
+    holder->advertisement->SetBackend(AdvertisementBackendChoice::Create(kind, constants),
+                                      AdvertisementBackendChoice::Name(kind));
     return *holder;
 }
 
@@ -56,6 +65,10 @@ Holder& Get() {
 
 Drovane::Internal::Analytics::AnalyticsManager& DrovaneInternal::Analytics() {
     return *Get().analytics;
+}
+
+Drovane::Internal::Advertisement::AdvertisementManager& DrovaneInternal::Advertisement() {
+    return *Get().advertisement;
 }
 
 Drovane::GameInfos* DrovaneInternal::ConfigurationObject() {

@@ -6,6 +6,9 @@
 namespace Drovane::PlexaSDK::Analytics {
 class AnalyticsManager;
 }
+namespace Drovane::PlexaSDK::Advertisement {
+class AdvertisementManager;
+}
 
 // The SDK root: the component on the "DrovaneSDK" object that SDKSetup creates before the first
 // scene. When created it adds the SDK-facing managers to its object and initialises them.
@@ -14,10 +17,11 @@ public:
     // Null until the SDK has been set up in this run (Drovane::SDKSetup::SetupSDK).
     static DrovaneSDK* Instance() { return instance_.Get(); }
     static Drovane::PlexaSDK::Analytics::AnalyticsManager* Analytics() { return analytics_.Get(); }
-    // The SDK-facing advertisement manager and the cross-promotion component are added here with the
-    // ad managers.
+    static Drovane::PlexaSDK::Advertisement::AdvertisementManager* Advertisement() {
+        return advertisement_.Get();
+    }
 
-    // The ad managers first (once they exist), then analytics.
+    // The ad manager first, then analytics.
     void Initialize();
 
 protected:
@@ -26,4 +30,5 @@ protected:
 private:
     static inline engine::Ref<DrovaneSDK> instance_;
     static inline engine::Ref<Drovane::PlexaSDK::Analytics::AnalyticsManager> analytics_;
+    static inline engine::Ref<Drovane::PlexaSDK::Advertisement::AdvertisementManager> advertisement_;
 };
