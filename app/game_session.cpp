@@ -5,7 +5,9 @@
 #include "app/game_state_digest.h"
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
+#include "engine/data/object_template.h"
 #include "engine/input/input.h"
+#include "engine/math/quaternion.h"
 #include "engine/input/scripted_touch_source.h"
 #include "engine/platform/application.h"
 #include "engine/prefs/prefs.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kYardScene = "Yard";
 constexpr const char* kLevelKey = "level";
+constexpr const char* kCaptureOverlay = "presentation/UAHandOverlay";
 
 int StoredLevel() {
     return engine::Prefs::GetInt(kLevelKey, 1);
@@ -65,6 +68,16 @@ bool GameSession::Start(engine::World& world, const Options& options) {
         auto touches = std::make_shared<engine::ScriptedTouchSource>();
         engine::Input::SetSource(touches);
         world.CreateObject("Autoplay")->AddComponent<StorageYard::AutoplayBot>()->touches = touches;
+    }
+    if (options.capture) {
+        // Over the whole screen, above every menu, for the length of the run.
+        engine::ObjectTemplate* overlay = engine::Assets::LoadTemplate(kCaptureOverlay);
+        if (!overlay) {
+            std::fprintf(stderr, "storage-yard: cannot start: --capture needs the template \"%s\" (errors above)\n",
+                         kCaptureOverlay);
+            return false;
+        }
+        overlay->Instantiate(engine::Vector3::zero, engine::Quaternion::identity);
     }
     if (levelLimit_ > 0) world.CreateObject("Level Limit")->AddComponent<LevelLimit>()->session = this;
     started_ = true;

@@ -114,6 +114,8 @@ std::string UsageText() {
         "  --build-type T  run as this kind of build, whatever the build settings say: " +
         BuildTypeNames() +
         "\n"
+        "  --capture       record footage: a UA build (no ads) with a hand over the screen that\n"
+        "                  follows the finger\n"
         "  --help          show this text\n";
     text += "\nexample scenes:\n";
     if (Examples::ExampleScenes().empty()) text += "  (none yet)\n";
@@ -226,6 +228,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.buildType = type;
+        } else if (a == "--capture") {
+            r.options.capture = true;
         } else if (a == "--screenshot") {
             const std::string* v = value("a file name");
             if (!v) return r;
@@ -247,6 +251,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!r.options.scene.empty() && (r.options.autoplay || r.options.levels)) {
         r.error = "--autoplay and --levels play the game, not an example scene";
         return r;
+    }
+    if (r.options.capture) {
+        // Footage is of a UA build; asking for another kind as well is a contradiction, not a choice.
+        if (r.options.buildType && *r.options.buildType != DrovaneTools::BuildType::UA) {
+            r.error = "--capture runs a UA build, not " + BuildTypeName(*r.options.buildType);
+            return r;
+        }
+        if (!r.options.scene.empty()) {
+            r.error = "--capture records the game, not an example scene";
+            return r;
+        }
+        r.options.buildType = DrovaneTools::BuildType::UA;
     }
     if (r.options.headless && !r.options.screenshot.empty()) {
         r.error = "--screenshot needs a window: a --headless run draws nothing";

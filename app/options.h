@@ -35,6 +35,8 @@ struct Options {
     std::string scene;       // an example scene to open instead of the game; empty: the game
     // Stands in for the build settings asset's build type for this run; empty: what the asset says.
     std::optional<DrovaneTools::BuildType> buildType;
+    // A run for recording footage: a UA build (no ads) with the tutorial hand over the screen.
+    bool capture = false;
 };
 
 struct ParseResult {

@@ -13,7 +13,7 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 // --build-type stands in for the shipped build settings (Development) for one run, and the summary
-// reports what every reader of the settings saw.
+// reports what every reader of the settings saw; a capture run is a UA build.
 TEST(BuildTypeOption, OverridesTheBuildSettingsForOneRun) {
     const struct {
         const char* args;
@@ -24,6 +24,8 @@ TEST(BuildTypeOption, OverridesTheBuildSettingsForOneRun) {
         {"--build-type SoftLaunch", "SoftLaunch"},
         {"--build-type Launch", "Launch"},
         {"--build-type Development", "Development"},
+        {"--capture", "UA"},
+        {"--capture --build-type UA", "UA"},
     };
     sy_test::TempDir dir;
     for (const auto& c : cases) {
@@ -39,7 +41,7 @@ TEST(BuildTypeOption, OverridesTheBuildSettingsForOneRun) {
     }
 }
 
-TEST(BuildTypeOption, AnUnknownOrMissingTypeIsAUsageError) {
+TEST(BuildTypeOption, AnUnknownMissingOrContradictoryTypeIsAUsageError) {
     const struct {
         const char* args;
         const char* problem;
@@ -48,13 +50,16 @@ TEST(BuildTypeOption, AnUnknownOrMissingTypeIsAUsageError) {
          "storage-yard: unknown build type 'Nightly' (choose one of Development|UA|SoftLaunch|Launch)"},
         {"--build-type ua", "unknown build type 'ua'"},
         {"--build-type", "--build-type needs a build type (Development|UA|SoftLaunch|Launch)"},
+        {"--build-type Launch --capture", "--capture runs a UA build, not Launch"},
+        {"--capture --scene CameraExample", "--capture records the game, not an example scene"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         const sy_test::ProgramResult r = sy_test::RunStorageYard(std::string("--headless ") + c.args);
         EXPECT_EQ(r.code, 2) << r.out;
         EXPECT_TRUE(Has(r.out, c.problem)) << r.out;
-        EXPECT_TRUE(Has(r.out, "--build-type T")) << "the usage follows: " << r.out;
+        for (const char* option : {"--build-type T", "--capture"})
+            EXPECT_TRUE(Has(r.out, option)) << "the usage follows: " << r.out;
     }
 }
 
