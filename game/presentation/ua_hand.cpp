@@ -11,10 +11,12 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "toolkit/mobile_inputs/mobile_inputs.h"
+#include "toolkit/tessel/tessel.h"
 
 namespace StorageYard {
 
 using DrovaneTools::MobileInputs::MobileInputs;
+using DrovaneTools::Tessel::Tessel;
 
 void UAHand::Reflect(engine::TypeBuilder<UAHand>& t) {
     t.Field("self", &UAHand::self)
@@ -25,8 +27,11 @@ void UAHand::Reflect(engine::TypeBuilder<UAHand>& t) {
         .Field("image", &UAHand::image)
         .Field("lerp", &UAHand::lerp)
         .Field("size", &UAHand::size)
+        .Attr(Tessel::Command(2.0f, 30.0f))
         .Field("circleSize", &UAHand::circleSize)
+        .Attr(Tessel::Command(0.25f))
         .Field("angle", &UAHand::angle)
+        .Attr(Tessel::Command(-180.0f, 180.0f))
         .Field("active", &UAHand::active)
         .Field("assets", &UAHand::assets)
         .Field("duration", &UAHand::duration)
@@ -34,8 +39,11 @@ void UAHand::Reflect(engine::TypeBuilder<UAHand>& t) {
         .Field("positionCurve", &UAHand::positionCurve)
         .Field("sizeCurve", &UAHand::sizeCurve)
         .Method("Activate", &UAHand::Activate)
+        .Attr(Tessel::Command("Follow the finger"))
         .Method("Deactivate", &UAHand::Deactivate)
-        .Method("Change", &UAHand::Change);
+        .Attr(Tessel::Command("Lift the hand off and stop following"))
+        .Method("Change", &UAHand::Change)
+        .Attr(Tessel::Command("The next hand picture"));
 }
 
 void UAHand::Activate() {

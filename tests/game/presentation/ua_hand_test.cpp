@@ -17,7 +17,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/data/reflection_json.h"
 #include "game/presentation/ua_hand.h"
+#include "toolkit/tessel/tessel.h"
 
 namespace {
 
@@ -265,6 +267,43 @@ TEST(UAHand, AMissingReferenceIsReportedAndTheHandStaysOff) {
     EXPECT_TRUE(log.Contains("UAHand: the field \"pivot\" names nothing")) << ::testing::PrintToString(log.All());
     EXPECT_FALSE(hand->enabled());
     world.Tick(kFrame);  // and it does not run
+}
+
+// A developer tunes the hand from the in-game inspector: its three settings get controls and its
+// three operations buttons that act on the live hand.
+TEST(UAHand, TheInspectorOffersItsSettingsAndOperations) {
+    using DrovaneTools::Tessel::Tessel;
+    HandScene s;
+    ASSERT_TRUE(s.hand);
+    Tessel::Scan({s.hand});
+    const std::vector<Tessel::Minion>& minions = Tessel::minions;
+    ASSERT_EQ(minions.size(), 1u);
+    const Tessel::Minion& m = minions[0];
+    ASSERT_EQ(m.fields.size(), 3u);
+    EXPECT_EQ(m.fields[0].name, "size");
+    EXPECT_EQ(m.fields[0].command.rangeFloat, Vector2(2.0f, 30.0f)) << "a slider";
+    EXPECT_EQ(m.fields[1].name, "circleSize");
+    EXPECT_EQ(m.fields[1].command.stepFloat, 0.25f) << "a counter";
+    EXPECT_EQ(m.fields[2].name, "angle");
+    EXPECT_EQ(m.fields[2].command.rangeFloat, Vector2(-180.0f, 180.0f)) << "a slider";
+
+    ASSERT_EQ(m.methods.size(), 3u);
+    auto call = [&](const std::string& name) {
+        for (const Tessel::MethodReference& r : m.methods) {
+            if (r.method->name != name) continue;
+            std::string error;
+            EXPECT_TRUE(r.method->invoke(m.type->Cast(*s.hand), engine::Json::array(), nullptr, error)) << error;
+            return;
+        }
+        ADD_FAILURE() << name << " is not offered";
+    };
+    call("Change");
+    EXPECT_EQ(s.hand->index, 1);
+    call("Deactivate");
+    EXPECT_FALSE(s.hand->active);
+    EXPECT_TRUE(s.hand->ascending);
+    call("Activate");
+    EXPECT_TRUE(s.hand->active);
 }
 
 }  // namespace
