@@ -103,6 +103,22 @@ TEST(UAHand, APressLastsDurationSecondsOfRealTimeAtAnyTimeScale) {
     }
 }
 
+// A stalled frame counts as the World's cap, as it does for the game clock, so a paused and a running
+// game animate the hand alike even across a hitch.
+TEST(UAHand, AStalledFrameCountsAsTheFrameTimeCap) {
+    for (const float scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE("time scale " + std::to_string(scale));
+        HandScene s;
+        ASSERT_TRUE(s.hand);
+        s.hand->duration = 1.0f;
+        engine::Time::SetTimeScale(scale);
+        s.touches->Down(0, {300, 400});
+        s.Frames(1);
+        s.world.Tick(2.0f);
+        EXPECT_NEAR(s.PictureAlpha(), s.world.maximumDeltaTime, 1e-4f);
+    }
+}
+
 TEST(UAHand, ThePressAnimatesThePoseFromTheCurves) {
     HandScene s;
     ASSERT_TRUE(s.hand);
