@@ -15,6 +15,7 @@
 #include "game/flow/autoplay_bot.h"
 #include "game/flow/currency.h"
 #include "game/flow/game_controller.h"
+#include "game/minigame/estimation_minigame_route.h"
 
 namespace app {
 namespace {
@@ -79,6 +80,8 @@ bool GameSession::Start(engine::World& world, const Options& options) {
         }
         overlay->Instantiate(engine::Vector3::zero, engine::Quaternion::identity);
     }
+    if (options.minigame)
+        world.CreateObject("Minigame Route")->AddComponent<StorageYard::EstimationMinigameRoute>();
     if (levelLimit_ > 0) world.CreateObject("Level Limit")->AddComponent<LevelLimit>()->session = this;
     started_ = true;
     return true;

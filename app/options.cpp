@@ -100,6 +100,8 @@ std::string UsageText() {
         "  --levels N      stop once N levels are completed; a run that ends before fails (headless\n"
         "                  without --frames: at most ten minutes of game time per level)\n"
         "  --autoplay      a bot plays the game through the touch screen (windowed too)\n"
+        "  --minigame      once the first row is in, the player picks up its first item and the\n"
+        "                  estimation minigame opens on it (a developer's way to look at it)\n"
         "  --seed S        seed the random generator (a run with the same seed repeats itself)\n"
         "  --data-dir DIR  keep preferences, saves and the analytics journal in DIR\n"
         "                  (default: " +
@@ -170,6 +172,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--autoplay") {
             r.options.autoplay = true;
+        } else if (a == "--minigame") {
+            r.options.minigame = true;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return r;
@@ -263,6 +267,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
         r.options.buildType = DrovaneTools::BuildType::UA;
+    }
+    if (r.options.minigame && (!r.options.scene.empty() || r.options.autoplay || r.options.levels)) {
+        r.error =
+            "--minigame opens the game's minigame: it goes with neither --scene, --autoplay nor --levels";
+        return r;
     }
     if (r.options.headless && !r.options.screenshot.empty()) {
         r.error = "--screenshot needs a window: a --headless run draws nothing";

@@ -24,6 +24,7 @@ struct Options {
     uint64_t frames = 0;  // 0 when not given: until the game quits (headless: kDefaultHeadlessFrames)
     uint64_t levels = 0;    // 0: no limit; else stop once this many levels are completed
     bool autoplay = false;  // a bot plays through scripted touches
+    bool minigame = false;  // opens the estimation minigame on the first item after start-up
     std::optional<uint64_t> seed;
     std::string dataDir;  // empty: the platform's per-user folder
     // The screen: a window of this many pixels (default 540 x 960), its density, a simulated notch.

@@ -1,6 +1,8 @@
 #include "game/flow/game_controller.h"
 
 #include "engine/platform/application.h"
+#include "game/minigame/estimation_minigame_controller.h"
+#include "game/minigame/menu_estimation_minigame.h"
 #include "game/storages/storage.h"
 #include "game/storages/storage_manager.h"
 #include "game/trade/money_pack.h"
@@ -87,9 +89,13 @@ void GameController::MoneyPack_OnCollected() {
 void GameController::SwitchToEstimationMinigame(StorageItem* item) {
     auto* menus = DrovaneTools::Menus::MenuManager::Instance();
     if (!menus || !item) return;
-    if (DrovaneTools::Menus::Menu* menu = menus->GetMenu("MenuEstimationMinigame")) menu->Show();
-    if (player) player->SetEnabled(false);
-    // The minigame's controller takes the item from here once it exists.
+    if (auto* menu = menus->GetMenu<Menus::MenuEstimationMinigame>()) menu->Show();
+    if (player) {
+        player->SetEnabled(false);
+        // A disabled controller no longer steers the body, which would otherwise coast on.
+        if (engine::Rigidbody* body = player->Rigidbody()) body->velocity = engine::Vector3::zero;
+    }
+    if (auto* minigame = EstimationMinigameController::Instance()) minigame->Init(item);
     OnEstimationMinigameStarted.Invoke(item);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/data/reflection.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/world_local.h"
 #include "game/flow/currency.h"
 #include "game/flow/game_parameters.h"
 #include "toolkit/core/design_patterns/singleton.h"
@@ -45,9 +46,8 @@ public:
     // the data is sound.
     const std::vector<std::string>& BrokenTuning() const { return brokenTuning_; }
 
-    // Raised when the estimation minigame is entered, with the item to inspect; its controller
-    // initialises itself from it.
-    static inline engine::Event<StorageItem*> OnEstimationMinigameStarted;
+    // Raised once the estimation minigame has been entered, with the item inspected.
+    static inline engine::WorldLocal<engine::Event<StorageItem*>> OnEstimationMinigameStarted;
 
     static void Reflect(engine::TypeBuilder<GameController>& t);
 
@@ -57,7 +57,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Entry into the estimation minigame; nothing in the game opens it yet.
+    // The developer's route into the minigame opens it as the game would.
+    friend class EstimationMinigameRoute;
+
+    // Entry into the estimation minigame: its menu, the player stopped, a copy of the item on show.
     void SwitchToEstimationMinigame(StorageItem* item);
     void Storage_OnAllItemsSold();
     void MoneyPack_OnCollected();

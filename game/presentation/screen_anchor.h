@@ -10,7 +10,8 @@ namespace StorageYard {
 
 // Keeps a UI object over a point of the world (a price over its pad, a prompt over its storage):
 // after every frame's updates it moves to where the main camera shows target + worldOffset. Behind
-// the camera, or without one, it is moved off the screen.
+// the camera, without one, or while a camera drawn over the main one covers the whole screen, it is
+// moved off the screen.
 class ScreenAnchor : public engine::Component {
 public:
     static constexpr int kExecutionOrder = 500;  // after everything that moves the target or the camera
