@@ -13,10 +13,12 @@
 #include "game/minigame/minigame_camera.h"
 #include "game/trade/player_controller.h"
 #include "game/trade/storage_item.h"
+#include "toolkit/tessel/tessel.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
 
 namespace StorageYard {
 
+using DrovaneTools::Tessel::Tessel;
 using Menus::MenuEstimationMinigame;
 
 namespace {
@@ -29,8 +31,11 @@ void EstimationMinigameController::Reflect(engine::TypeBuilder<EstimationMinigam
         .Field("joystick", &EstimationMinigameController::joystick)
         .Field("rotator", &EstimationMinigameController::rotator)
         .Field("forwardMultiplier", &EstimationMinigameController::forwardMultiplier)
+        .Attr(Tessel::Command(1.0f, 10.0f))
         .Field("rotationSpeed", &EstimationMinigameController::rotationSpeed)
-        .Method("Close", &EstimationMinigameController::Close);
+        .Attr(Tessel::Command(0.0f, 360.0f))
+        .Method("Close", &EstimationMinigameController::Close)
+        .Attr(Tessel::Command("Leave the minigame"));
 }
 
 void EstimationMinigameController::OnCreate() {

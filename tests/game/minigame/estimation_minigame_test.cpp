@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/data/reflection_json.h"
 #include "engine/math/quaternion.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -19,6 +20,7 @@
 #include "game/minigame/minigame_camera.h"
 #include "game/trade/storage_item.h"
 #include "support/touch_world.h"
+#include "toolkit/tessel/tessel.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
 
 namespace {
@@ -377,6 +379,28 @@ TEST_F(MinigameTest, TheCloseButtonEndsTheMinigame) {
     Push({1, 0});
     Frames(30);
     EXPECT_EQ(ButtonPosition(), buttonAt) << "nothing is updated once closed";
+}
+
+// A developer tunes the minigame from the in-game inspector: distance and speed get sliders, and
+// leaving it is a button that acts on the live minigame.
+TEST_F(MinigameTest, TheInspectorOffersTheTuningAndTheWayOut) {
+    using DrovaneTools::Tessel::Tessel;
+    controller->Init(lamp);
+    Tessel::Scan({controller});
+    ASSERT_EQ(Tessel::minions.size(), 1u);
+    const Tessel::Minion& m = Tessel::minions[0];
+    ASSERT_EQ(m.fields.size(), 2u);
+    EXPECT_EQ(m.fields[0].name, "forwardMultiplier");
+    EXPECT_EQ(m.fields[0].command.rangeFloat, Vector2(1.0f, 10.0f));
+    EXPECT_EQ(m.fields[1].name, "rotationSpeed");
+    EXPECT_EQ(m.fields[1].command.rangeFloat, Vector2(0.0f, 360.0f));
+    ASSERT_EQ(m.methods.size(), 1u);
+    EXPECT_EQ(m.methods[0].method->name, "Close");
+    std::string error;
+    EXPECT_TRUE(m.methods[0].method->invoke(m.type->Cast(*controller), engine::Json::array(), nullptr, error))
+        << error;
+    EXPECT_EQ(controller->Item(), nullptr);
+    EXPECT_FALSE(view->sceneObject()->activeSelf());
 }
 
 }  // namespace
