@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/windowed_run.h"
 #include "engine/backends/headless/headless_runner.h"
+#include "engine/backends/headless/simulated_clock.h"
 #include "engine/backends/sdl/sdl_paths.h"
 #include "engine/backends/sqlite/sqlite_prefs_store.h"
 #include "engine/core/random.h"
@@ -24,6 +25,9 @@
 #include "examples/example_scene.h"
 #include "toolkit/core/build_setting/build_setting.h"
 #include "toolkit/core/startup.h"
+#include "toolkit/sdk/drovane_internal.h"
+#include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
+#include "toolkit/sdk/internal/advertisement/advertisement_manager.h"
 
 namespace {
 
@@ -57,6 +61,8 @@ bool StartGame(engine::World& world, const app::Options& options, app::GameSessi
     world.SetStepwiseSceneSource(engine::AssetStepwiseSceneSource());
     // Before start-up loads the build settings, so the SDK and everything after read the override.
     DrovaneTools::BuildSetting::SetBuildTypeOverride(options.buildType);
+    // Before the SDK comes up and picks its ad backend.
+    Drovane::Internal::Advertisement::AdvertisementBackendChoice::SetRunOverride(options.ads);
     DrovaneTools::RunStartup(world);
     if (ReportDataFailures()) return false;
     if (options.buildType && !DrovaneTools::BuildSetting::Instance()) {
@@ -86,6 +92,12 @@ bool StartGame(engine::World& world, const app::Options& options, app::GameSessi
 
 int RunHeadless(const app::Options& options) {
     app::ApplyScreenOptions(options);
+    // Wall-clock time follows the simulation; a seeded run starts at an instant of its own seed.
+    const engine::SystemClock system;
+    engine::SimulatedClock clock(options.seed ? engine::SimulatedClock::StartForSeed(*options.seed)
+                                              : system.UnixMilliseconds(),
+                                 system.UtcOffsetMinutes());
+    const engine::Clock::InstallScope clockScope(&clock);
     engine::World world;
     // No renderer: nothing looks at the frames, so the render and UI systems skip building them.
     const engine::RenderSystem::RendererScope drawing(nullptr);
@@ -95,11 +107,13 @@ int RunHeadless(const app::Options& options) {
     if (!frames)
         frames = options.levels ? options.levels * kFramesPerLevelAtMost : app::kDefaultHeadlessFrames;
     engine::HeadlessRunner runner(world);
+    runner.SetClock(&clock);
     const engine::RunStats stats = runner.Run(frames);
     nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
     if (!options.scene.empty()) summary["scene"] = options.scene;
     if (const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance())
         summary["buildType"] = app::BuildTypeName(build->BuildType);
+    summary["ads"] = DrovaneInternal::Advertisement().SdkName();
     const std::string shortfall = session.Shortfall();
     world.Quit();
     engine::Prefs::Save();

@@ -118,6 +118,9 @@ std::string UsageText() {
         "\n"
         "  --capture       record footage: a UA build (no ads) with a hand over the screen that\n"
         "                  follows the finger\n"
+        "  --ads B         the ad backend for this run, whatever the SDK constants say: preview\n"
+        "                  (overlays to try the ad flow), simulated (a seeded mediation that loads,\n"
+        "                  fills and fails like a real one) or none (every ad request fails)\n"
         "  --help          show this text\n";
     text += "\nexample scenes:\n";
     if (Examples::ExampleScenes().empty()) text += "  (none yet)\n";
@@ -135,9 +138,11 @@ std::string UsageText() {
     text +=
         "\n"
         "A --headless run prints one line of JSON at exit: frames, levelsCompleted, level, money,\n"
-        "simSeconds, wallSeconds, seed, buildType and stateDigest, a hash of the world's state (every object's name, active flag and pose, with\n"
-        "positions rounded to 1 mm and rotations and scales to 1e-3; the money; the level). Runs with\n"
-        "the same seed and frames from the same data give the same digest.\n";
+        "simSeconds, wallSeconds, seed, buildType, ads (the ad backend) and stateDigest, a hash of the\n"
+        "world's state (every object's name, active flag and pose, with positions rounded to 1 mm and\n"
+        "rotations and scales to 1e-3; the money; the level). Runs with the same seed and frames from\n"
+        "the same data give the same digest. Its wall clock follows the simulated time, from an instant\n"
+        "fixed by --seed (else from now).\n";
     return text;
 }
 
@@ -234,6 +239,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.options.buildType = type;
         } else if (a == "--capture") {
             r.options.capture = true;
+        } else if (a == "--ads") {
+            using Drovane::Internal::Advertisement::AdvertisementBackendChoice;
+            const std::string* v = value("an ad backend (preview|simulated|none)");
+            if (!v) return r;
+            r.options.ads = AdvertisementBackendChoice::Parse(*v);
+            if (!r.options.ads) {
+                r.error = "unknown ad backend '" + *v + "' (choose one of preview|simulated|none)";
+                return r;
+            }
         } else if (a == "--screenshot") {
             const std::string* v = value("a file name");
             if (!v) return r;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/core/build_setting/build_setting.h"
+#include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
 
 namespace app {
 
@@ -38,6 +39,8 @@ struct Options {
     std::optional<DrovaneTools::BuildType> buildType;
     // A run for recording footage: a UA build (no ads) with the tutorial hand over the screen.
     bool capture = false;
+    // --ads: the ad backend for this run instead of the one the SDK constants name.
+    std::optional<Drovane::Internal::Advertisement::AdvertisementBackendKind> ads;
 };
 
 struct ParseResult {

@@ -11,6 +11,7 @@ RunStats HeadlessRunner::Run(uint64_t frames, const std::function<bool()>& stop)
     const double simStart = world_.time().time;
     RunStats stats;
     while (stats.frames < frames && !world_.isQuitting()) {
+        if (clock_) clock_->Advance(frameTime_);
         world_.Tick(frameTime_);
         ++stats.frames;
         if (stop && stop()) break;

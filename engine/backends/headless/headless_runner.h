@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/backends/headless/simulated_clock.h"
 #include "engine/platform/run_stats.h"
 #include "engine/scene/world.h"
 
@@ -18,9 +19,14 @@ public:
     // after a frame.
     RunStats Run(uint64_t frames, const std::function<bool()>& stop = {});
 
+    // Moved on by each frame's time just before the frame runs, so during a frame the clock reads
+    // its start plus the World's unscaled time. Not owned; null: none.
+    void SetClock(SimulatedClock* clock) { clock_ = clock; }
+
 private:
     World& world_;
     float frameTime_;
+    SimulatedClock* clock_ = nullptr;
 };
 
 }  // namespace engine
