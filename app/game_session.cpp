@@ -7,8 +7,8 @@
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
 #include "engine/input/input.h"
-#include "engine/math/quaternion.h"
 #include "engine/input/scripted_touch_source.h"
+#include "engine/math/quaternion.h"
 #include "engine/platform/application.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/component.h"
@@ -74,7 +74,8 @@ bool GameSession::Start(engine::World& world, const Options& options) {
         // Over the whole screen, above every menu, for the length of the run.
         engine::ObjectTemplate* overlay = engine::Assets::LoadTemplate(kCaptureOverlay);
         if (!overlay) {
-            std::fprintf(stderr, "storage-yard: cannot start: --capture needs the template \"%s\" (errors above)\n",
+            std::fprintf(stderr,
+                         "storage-yard: cannot start: --capture needs the template \"%s\" (errors above)\n",
                          kCaptureOverlay);
             return false;
         }

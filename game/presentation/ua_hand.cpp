@@ -68,12 +68,17 @@ float UAHand::RealFrameTime() const {
 
 void UAHand::Start() {
     const std::pair<const char*, bool> required[] = {
-        {"self", bool(self)},       {"pivot", bool(pivot)}, {"imageRT", bool(imageRT)},
-        {"circleRT", bool(circleRT)}, {"circleImage", bool(circleImage)}, {"image", bool(image)},
+        {"self", bool(self)},
+        {"pivot", bool(pivot)},
+        {"imageRT", bool(imageRT)},
+        {"circleRT", bool(circleRT)},
+        {"circleImage", bool(circleImage)},
+        {"image", bool(image)},
     };
     for (const auto& [name, present] : required) {
         if (present) continue;
-        engine::Log::Error(std::string("UAHand: the field \"") + name + "\" names nothing; the hand stays off", this);
+        engine::Log::Error(
+            std::string("UAHand: the field \"") + name + "\" names nothing; the hand stays off", this);
         SetEnabled(false);
         return;
     }
@@ -104,12 +109,14 @@ void UAHand::Update() {
             BeginRelease();
         } else if (MobileInputs::hold) {
             engine::Transform* root = self->transform();
-            root->SetPosition(engine::Vector3::Lerp(root->position(), finger, engine::Mathf::Clamp01(step * lerp)));
+            root->SetPosition(
+                engine::Vector3::Lerp(root->position(), finger, engine::Mathf::Clamp01(step * lerp)));
             root->SetAsLastSibling();
             if (index >= 0 && index < static_cast<int>(assets.size())) {
                 const Asset& selected = assets[static_cast<size_t>(index)];
                 if (image->sprite != selected.sprite) image->SetSprite(selected.sprite);
-                imageRT->transform()->SetLocalPosition(engine::Vector3(selected.offset.x, selected.offset.y, 0.0f));
+                imageRT->transform()->SetLocalPosition(
+                    engine::Vector3(selected.offset.x, selected.offset.y, 0.0f));
             }
         }
     }

@@ -23,7 +23,7 @@ class UAHand : public engine::Component {
 public:
     // One selectable hand picture.
     struct Asset {
-        std::string sprite;     // PNG under the asset folder
+        std::string sprite;      // PNG under the asset folder
         engine::Vector2 offset;  // where the picture sits from the fingertip, in pivot units
 
         static void Reflect(engine::TypeBuilder<Asset>& t) {

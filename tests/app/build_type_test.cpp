@@ -30,8 +30,8 @@ TEST(BuildTypeOption, OverridesTheBuildSettingsForOneRun) {
     sy_test::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const sy_test::ProgramResult r = sy_test::RunStorageYard(std::string("--headless --frames 2 ") + c.args +
-                                                                 " --data-dir '" + dir.File("data") + "'");
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            std::string("--headless --frames 2 ") + c.args + " --data-dir '" + dir.File("data") + "'");
         ASSERT_EQ(r.code, 0) << r.out;
         const size_t line = r.out.rfind("{\"");
         ASSERT_NE(line, std::string::npos) << r.out;

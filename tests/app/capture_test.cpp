@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A copy of the real assets with one file replaced, or removed when there is no content.
-std::string AssetsWith(const sy_test::TempDir& dir, const std::string& file, const std::optional<std::string>& content) {
+std::string AssetsWith(const sy_test::TempDir& dir, const std::string& file,
+                       const std::optional<std::string>& content) {
     const char* source = std::getenv("SY_SOURCE_DIR");
     const std::string assets = dir.File("assets");
     fs::copy(std::string(source ? source : ".") + "/assets", assets, fs::copy_options::recursive);
@@ -42,16 +43,16 @@ TEST(CaptureRun, StopsWhenWhatItNeedsIsBrokenOrMissing) {
         {"no build settings", "resources/BuildHelpersSetting.json", std::nullopt, "--build-type UA",
          "storage-yard: cannot start: --build-type needs the build settings, and "
          "resources/BuildHelpersSetting.json is missing"},
-        {"no build settings, no override asked for", "resources/BuildHelpersSetting.json", std::nullopt, "", ""},
+        {"no build settings, no override asked for", "resources/BuildHelpersSetting.json", std::nullopt, "",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sy_test::TempDir dir;
         const std::string assets = AssetsWith(dir, c.file, c.content);
-        const sy_test::ProgramResult r =
-            sy_test::RunStorageYard(std::string("--headless --frames 2 ") + c.args + " --data-dir '" +
-                                        dir.File("data") + "'",
-                                    "SY_ASSETS_DIR='" + assets + "'");
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            std::string("--headless --frames 2 ") + c.args + " --data-dir '" + dir.File("data") + "'",
+            "SY_ASSETS_DIR='" + assets + "'");
         if (*c.error) {
             EXPECT_EQ(r.code, 1) << r.out;
             EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;

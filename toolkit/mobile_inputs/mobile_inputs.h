@@ -13,7 +13,8 @@ public:
     static inline engine::WorldLocal<bool> down{false};  // the pointer went down this frame
     static inline engine::WorldLocal<bool> hold{false};  // down this frame, the frame it went down too
     static inline engine::WorldLocal<bool> up{false};    // released this frame
-    static inline engine::WorldLocal<engine::Vector2> position;  // pixels, bottom-left origin; zero with no touch
+    static inline engine::WorldLocal<engine::Vector2>
+        position;  // pixels, bottom-left origin; zero with no touch
 
     // Reads the first touch of this frame's touch list. A cancelled touch (the platform took the
     // finger away) counts as a release, so whoever waits for one is not left holding forever.

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
+#include "engine/data/reflection_json.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_touch_source.h"
 #include "engine/math/quaternion.h"
@@ -17,15 +18,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/data/reflection_json.h"
 #include "game/presentation/ua_hand.h"
 #include "toolkit/tessel/tessel.h"
 
 namespace {
 
-using StorageYard::UAHand;
 using engine::Vector2;
 using engine::Vector3;
+using StorageYard::UAHand;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -280,7 +280,8 @@ TEST(UAHand, AMissingReferenceIsReportedAndTheHandStaysOff) {
         hand->self = root->GetComponent<engine::RectTransform>();
     }
     world.Tick(kFrame);
-    EXPECT_TRUE(log.Contains("UAHand: the field \"pivot\" names nothing")) << ::testing::PrintToString(log.All());
+    EXPECT_TRUE(log.Contains("UAHand: the field \"pivot\" names nothing"))
+        << ::testing::PrintToString(log.All());
     EXPECT_FALSE(hand->enabled());
     world.Tick(kFrame);  // and it does not run
 }
@@ -308,7 +309,8 @@ TEST(UAHand, TheInspectorOffersItsSettingsAndOperations) {
         for (const Tessel::MethodReference& r : m.methods) {
             if (r.method->name != name) continue;
             std::string error;
-            EXPECT_TRUE(r.method->invoke(m.type->Cast(*s.hand), engine::Json::array(), nullptr, error)) << error;
+            EXPECT_TRUE(r.method->invoke(m.type->Cast(*s.hand), engine::Json::array(), nullptr, error))
+                << error;
             return;
         }
         ADD_FAILURE() << name << " is not offered";

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/input/scripted_touch_source.h"
@@ -18,27 +18,26 @@ TEST(MobileInputs, TickReadsThePhaseOfTheFirstTouch) {
     engine::World world;
     auto touches = std::make_shared<engine::ScriptedTouchSource>();
     engine::Input::SetSource(touches);
-    using Source = engine::ScriptedTouchSource;
+    using Type = engine::TouchEvent::Type;
     const struct {
         const char* what;
-        std::function<void(Source&)> events;
+        std::optional<engine::TouchEvent> event;  // reported before the frame
         bool down, hold, up;
         Vector2 position;
     } frames[] = {
-        {"no touch", [](Source&) {}, false, false, false, {0, 0}},
-        {"began", [](Source& t) { t.Down(0, {10, 20}); }, true, true, false, {10, 20}},
-        {"moved", [](Source& t) { t.Move(0, {30, 40}); }, false, true, false, {30, 40}},
-        {"stationary", [](Source&) {}, false, true, false, {30, 40}},
-        {"a second finger is not the first", [](Source& t) { t.Down(1, {500, 500}); }, false, true, false,
-         {30, 40}},
-        {"ended", [](Source& t) { t.Up(0, {35, 45}); }, false, false, true, {35, 45}},
-        {"the second finger is now the first, held", [](Source&) {}, false, true, false, {500, 500}},
-        {"cancelled counts as a release", [](Source& t) { t.Cancel(1); }, false, false, true, {500, 500}},
-        {"gone", [](Source&) {}, false, false, false, {0, 0}},
+        {"no touch", std::nullopt, false, false, false, {0, 0}},
+        {"began", engine::TouchEvent{Type::Down, 0, {10, 20}}, true, true, false, {10, 20}},
+        {"moved", engine::TouchEvent{Type::Move, 0, {30, 40}}, false, true, false, {30, 40}},
+        {"stationary", std::nullopt, false, true, false, {30, 40}},
+        {"second finger down", engine::TouchEvent{Type::Down, 1, {500, 500}}, false, true, false, {30, 40}},
+        {"ended", engine::TouchEvent{Type::Up, 0, {35, 45}}, false, false, true, {35, 45}},
+        {"the second finger is now first", std::nullopt, false, true, false, {500, 500}},
+        {"cancelled: released", engine::TouchEvent{Type::Cancel, 1, {}}, false, false, true, {500, 500}},
+        {"gone", std::nullopt, false, false, false, {0, 0}},
     };
     for (const auto& f : frames) {
         SCOPED_TRACE(f.what);
-        f.events(*touches);
+        if (f.event) touches->Push(*f.event);
         world.Tick(1.0f / 60.0f);
         MobileInputs::Tick();
         EXPECT_EQ(bool(MobileInputs::down), f.down);
