@@ -99,19 +99,25 @@ std::string GameSession::Shortfall() const {
 }
 
 nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine::World& world) const {
-    if (!started_)
-        return {
+    nlohmann::json summary;
+    if (!started_) {
+        summary = {
             {"frames", stats.frames}, {"simSeconds", stats.simSeconds}, {"wallSeconds", stats.wallSeconds},
             {"seed", engine::Random::Seed()}, {"stateDigest", GameStateDigest(world)},
         };
-    float money = 0;
-    if (auto* currency = dynamic_cast<StorageYard::Currency*>(engine::Assets::Find("Money"))) money = *currency;
-    return {
-        {"frames", stats.frames},           {"levelsCompleted", LevelsCompleted()},
-        {"level", StoredLevel()},           {"money", money},
-        {"simSeconds", stats.simSeconds},   {"wallSeconds", stats.wallSeconds},
-        {"seed", engine::Random::Seed()},   {"stateDigest", GameStateDigest(world)},
-    };
+    } else {
+        float money = 0;
+        if (auto* currency = dynamic_cast<StorageYard::Currency*>(engine::Assets::Find("Money"))) money = *currency;
+        summary = {
+            {"frames", stats.frames},           {"levelsCompleted", LevelsCompleted()},
+            {"level", StoredLevel()},           {"money", money},
+            {"simSeconds", stats.simSeconds},   {"wallSeconds", stats.wallSeconds},
+            {"seed", engine::Random::Seed()},   {"stateDigest", GameStateDigest(world)},
+        };
+    }
+    if (const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance())
+        summary["buildType"] = BuildTypeName(build->BuildType);
+    return summary;
 }
 
 }  // namespace app

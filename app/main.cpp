@@ -111,8 +111,6 @@ int RunHeadless(const app::Options& options) {
     const engine::RunStats stats = runner.Run(frames);
     nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
     if (!options.scene.empty()) summary["scene"] = options.scene;
-    if (const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance())
-        summary["buildType"] = app::BuildTypeName(build->BuildType);
     summary["ads"] = DrovaneInternal::Advertisement().SdkName();
     const std::string shortfall = session.Shortfall();
     world.Quit();

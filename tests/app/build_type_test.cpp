@@ -19,19 +19,20 @@ TEST(BuildTypeOption, OverridesTheBuildSettingsForOneRun) {
         const char* args;
         const char* seen;
     } cases[] = {
-        {"", "Development"},
-        {"--build-type UA", "UA"},
-        {"--build-type SoftLaunch", "SoftLaunch"},
-        {"--build-type Launch", "Launch"},
-        {"--build-type Development", "Development"},
-        {"--capture", "UA"},
-        {"--capture --build-type UA", "UA"},
+        {"--headless", "Development"},
+        {"--headless --build-type UA", "UA"},
+        {"--headless --build-type SoftLaunch", "SoftLaunch"},
+        {"--headless --build-type Launch", "Launch"},
+        {"--headless --build-type Development", "Development"},
+        {"--headless --capture", "UA"},
+        {"--headless --capture --build-type UA", "UA"},
+        {"--screen 90x160 --capture", "UA"},  // a window, drawing the hand overlay
     };
     sy_test::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const sy_test::ProgramResult r = sy_test::RunStorageYard(
-            std::string("--headless --frames 2 ") + c.args + " --data-dir '" + dir.File("data") + "'");
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(std::string("--frames 2 ") + c.args +
+                                                                 " --data-dir '" + dir.File("data") + "'");
         ASSERT_EQ(r.code, 0) << r.out;
         const size_t line = r.out.rfind("{\"");
         ASSERT_NE(line, std::string::npos) << r.out;
