@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/flow/game_controller.h"
+#include "game/menus/menu_home.h"
 #include "game/minigame/menu_estimation_minigame.h"
 #include "game/minigame/minigame_camera.h"
 #include "game/trade/player_controller.h"
@@ -135,6 +136,14 @@ void EstimationMinigameController::TargetClicked() {
 
 void EstimationMinigameController::SetViewActive(bool active) {
     if (minigameCamera) minigameCamera->sceneObject()->SetActive(active);
+    // The home overlay is about walking the yard (its first-time hint says how); it goes while the
+    // view covers the yard and the player cannot walk.
+    if (Menus::MenuHome* home = Menus::MenuHome::Instance()) {
+        if (active)
+            home->Hide();
+        else
+            home->Show();
+    }
 }
 
 }  // namespace StorageYard

@@ -18,6 +18,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_controller.h"
+#include "game/menus/menu_home.h"
 #include "game/minigame/estimation_minigame_controller.h"
 #include "game/minigame/estimation_minigame_route.h"
 #include "game/minigame/menu_estimation_minigame.h"
@@ -139,6 +140,9 @@ TEST_F(YardMinigameTest, TheGameOpensTheMinigameOnACarriedItemAndTheCloseButtonR
     MenuEstimationMinigame* menu = MenuEstimationMinigame::Instance();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->IsShownOrAlmost());
+    Menus::MenuHome* home = Menus::MenuHome::Instance();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->IsHiddenOrAlmost()) << "the home overlay and its walking hint make way";
     EXPECT_FALSE(player->enabled());
     EXPECT_TRUE(minigame->minigameCamera->sceneObject()->activeInHierarchy());
     StorageItem* copy = minigame->Item();
@@ -181,6 +185,7 @@ TEST_F(YardMinigameTest, TheGameOpensTheMinigameOnACarriedItemAndTheCloseButtonR
     EXPECT_EQ(minigame->Item(), nullptr);
     EXPECT_FALSE(minigame->minigameCamera->sceneObject()->activeInHierarchy());
     EXPECT_TRUE(player->enabled());
+    EXPECT_TRUE(home->IsShownOrAlmost());
     EXPECT_GT(AnchorsOnScreen(), 0u) << "the yard's anchored UI is back";
 
     touches->Down(0, {270, 300});
