@@ -12,6 +12,7 @@
 #include "engine/platform/application.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "game/flow/autoplay_bot.h"
 #include "game/flow/currency.h"
 #include "game/flow/game_controller.h"
@@ -72,14 +73,18 @@ bool GameSession::Start(engine::World& world, const Options& options) {
     }
     if (options.capture) {
         // Over the whole screen, above every menu, for the length of the run.
-        engine::ObjectTemplate* overlay = engine::Assets::LoadTemplate(kCaptureOverlay);
+        engine::ObjectTemplate* overlayTemplate = engine::Assets::LoadTemplate(kCaptureOverlay);
+        engine::SceneObject* overlay =
+            overlayTemplate
+                ? overlayTemplate->Instantiate(engine::Vector3::zero, engine::Quaternion::identity)
+                : nullptr;
         if (!overlay) {
             std::fprintf(stderr,
                          "storage-yard: cannot start: --capture needs the template \"%s\" (errors above)\n",
                          kCaptureOverlay);
             return false;
         }
-        overlay->Instantiate(engine::Vector3::zero, engine::Quaternion::identity);
+        overlay->KeepAcrossSceneLoads();
     }
     if (options.minigame)
         world.CreateObject("Minigame Route")->AddComponent<StorageYard::EstimationMinigameRoute>();

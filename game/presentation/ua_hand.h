@@ -65,8 +65,8 @@ public:
     // The next picture of assets, back to the first after the last.
     void Change();
 
-    // Real seconds of this frame: the scaled frame time divided by the time scale, which stays
-    // defined when the game is paused (time scale 0).
+    // Real seconds of this frame, cut at the World's longest frame as the game clock is: what the
+    // scaled frame time divided by the time scale gives, but defined when the game is paused.
     float RealFrameTime() const;
 
     static void Reflect(engine::TypeBuilder<UAHand>& t);
