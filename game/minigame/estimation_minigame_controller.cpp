@@ -85,8 +85,8 @@ void EstimationMinigameController::Init(StorageItem* storageItem) {
 }
 
 void EstimationMinigameController::Close() {
-    if (!item) return;
-    world().Destroy(item->sceneObject());
+    // Also when no copy made it on show (a broken stage): the menu and the player still come back.
+    if (item) world().Destroy(item->sceneObject());
     item.Reset();
     target.Reset();
     SetViewActive(false);

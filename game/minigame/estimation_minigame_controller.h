@@ -28,7 +28,7 @@ public:
     // Puts a copy of `storageItem` on show, replacing the one on show.
     void Init(StorageItem* storageItem);
     // Leaves the minigame: removes the copy, hides the view and the menu, and gives the player its
-    // movement back. Does nothing while no copy is on show.
+    // movement back.
     void Close();
 
     StorageItem* Item() const { return item.Get(); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_loader.h"
@@ -193,6 +194,26 @@ TEST_F(YardMinigameTest, TheGameOpensTheMinigameOnACarriedItemAndTheCloseButtonR
     touches->Move(0, {400, 300});
     Frames(30);
     EXPECT_GT(player->transform()->position().x, playerAt.x + 0.2f) << "the joystick walks the player again";
+}
+
+// A stage authored without its pivot: the entry says so, and the close button still gives the yard
+// back.
+TEST_F(YardMinigameTest, WithoutAPivotTheErrorIsLoggedAndClosingStillReturnsToTheYard) {
+    EstimationMinigameController* minigame = EstimationMinigameController::Instance();
+    ASSERT_NE(minigame, nullptr);
+    minigame->rotator = nullptr;
+    PlayerController* player = GameController::Instance()->player.Get();
+    engine::LogCapture log;
+    ASSERT_TRUE(RunUntil([&] { return !player->enabled(); }, 5.0f)) << "the route never got in";
+    Frames(20);
+    EXPECT_TRUE(log.Contains("EstimationMinigameController: no rotator to put the item on"));
+    EXPECT_EQ(minigame->Item(), nullptr);
+
+    MenuEstimationMinigame* menu = MenuEstimationMinigame::Instance();
+    Tap(Centre(*menu->closeButton->GetComponent<engine::RectTransform>()));
+    Frames(30);
+    EXPECT_EQ(menu->State(), DrovaneTools::Menus::Menu::States::Hidden);
+    EXPECT_TRUE(player->enabled());
 }
 
 }  // namespace
