@@ -1,6 +1,7 @@
 #include "game/presentation/screen_anchor.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 
 namespace StorageYard {
 
@@ -9,7 +10,10 @@ namespace {
 // A camera drawn later over the whole screen, clearing it (the estimation minigame's view), hides
 // the main camera's picture, and with it what is anchored in that picture.
 bool Covered(const engine::Camera& main) {
-    for (const engine::Camera* other : engine::Camera::allCameras()) {
+    const engine::RenderSystem* cameras = engine::RenderSystem::Find();
+    if (!cameras) return false;
+    // By reference: this runs for every anchor every frame.
+    for (const engine::Camera* other : cameras->cameras()) {
         if (other == &main || other->depth <= main.depth) continue;
         const engine::Rect& r = other->rect;
         if (other->clearFlags == engine::CameraClearFlags::SolidColor && r.x <= 0.0f && r.y <= 0.0f &&
