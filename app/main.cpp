@@ -94,9 +94,9 @@ int RunHeadless(const app::Options& options) {
     app::ApplyScreenOptions(options);
     // Wall-clock time follows the simulation; a seeded run starts at an instant of its own seed.
     const engine::SystemClock system;
-    engine::SimulatedClock clock(options.seed ? engine::SimulatedClock::StartForSeed(*options.seed)
-                                              : system.UnixMilliseconds(),
-                                 system.UtcOffsetMinutes());
+    engine::SimulatedClock clock(
+        options.seed ? engine::SimulatedClock::StartForSeed(*options.seed) : system.UnixMilliseconds(),
+        system.UtcOffsetMinutes());
     const engine::Clock::InstallScope clockScope(&clock);
     engine::World world;
     // No renderer: nothing looks at the frames, so the render and UI systems skip building them.

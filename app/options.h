@@ -22,7 +22,7 @@ struct SafeAreaOption {
 struct Options {
     bool headless = false;
     bool help = false;
-    uint64_t frames = 0;  // 0 when not given: until the game quits (headless: kDefaultHeadlessFrames)
+    uint64_t frames = 0;    // 0 when not given: until the game quits (headless: kDefaultHeadlessFrames)
     uint64_t levels = 0;    // 0: no limit; else stop once this many levels are completed
     bool autoplay = false;  // a bot plays through scripted touches
     bool minigame = false;  // opens the estimation minigame on the first item after start-up

@@ -32,8 +32,8 @@ std::vector<nlohmann::json> Journal(const sy_test::TempDir& dir, const std::stri
 // Unix milliseconds of a journal time ("2026-01-01T00:00:11.000Z").
 int64_t Ms(const std::string& iso) {
     engine::DateTime t;
-    std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d.%dZ", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
-                &t.millisecond);
+    std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d.%dZ", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                &t.second, &t.millisecond);
     return engine::UnixMsFromDateTime(t);
 }
 
@@ -51,8 +51,8 @@ TEST(AdsOption, PicksTheAdBackendForOneRun) {
     sy_test::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const sy_test::ProgramResult r = sy_test::RunStorageYard(std::string("--headless --frames 2 ") + c.args +
-                                                                 " --data-dir '" + dir.File("data") + "'");
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            std::string("--headless --frames 2 ") + c.args + " --data-dir '" + dir.File("data") + "'");
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_EQ(Summary(r).value("ads", ""), c.used) << r.out;
     }
@@ -63,7 +63,8 @@ TEST(AdsOption, AnUnknownOrMissingBackendIsAUsageError) {
         const char* args;
         const char* problem;
     } cases[] = {
-        {"--ads mediation", "storage-yard: unknown ad backend 'mediation' (choose one of preview|simulated|none)"},
+        {"--ads mediation",
+         "storage-yard: unknown ad backend 'mediation' (choose one of preview|simulated|none)"},
         {"--ads Preview", "unknown ad backend 'Preview'"},
         {"--ads", "--ads needs an ad backend (preview|simulated|none)"},
     };

@@ -11,7 +11,8 @@ namespace engine {
 // follows simulated seconds and a seeded run repeats itself exactly.
 class SimulatedClock final : public IClock {
 public:
-    SimulatedClock(int64_t startUnixMs, int utcOffsetMinutes) : startMs_(startUnixMs), offset_(utcOffsetMinutes) {}
+    SimulatedClock(int64_t startUnixMs, int utcOffsetMinutes)
+        : startMs_(startUnixMs), offset_(utcOffsetMinutes) {}
 
     int64_t UnixMilliseconds() const override;
     int UtcOffsetMinutes() const override { return offset_; }

@@ -75,7 +75,9 @@ protected:
         AnalyticsFixture::TearDown();
     }
 
-    Drovane::Internal::Advertisement::AdvertisementManager& Internal() { return DrovaneInternal::Advertisement(); }
+    Drovane::Internal::Advertisement::AdvertisementManager& Internal() {
+        return DrovaneInternal::Advertisement();
+    }
 
     // Puts a fake backend under the internal manager and returns it.
     FakeBackend& UseFake() {

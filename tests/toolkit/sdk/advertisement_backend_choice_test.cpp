@@ -33,9 +33,12 @@ TEST_F(AdvertisementBackendChoiceTest, NamesAreTheCommandLinesWords) {
         const char* text;
         std::optional<AdvertisementBackendKind> kind;
     } cases[] = {
-        {"preview", AdvertisementBackendKind::Preview}, {"simulated", AdvertisementBackendKind::Simulated},
-        {"none", AdvertisementBackendKind::None},       {"Preview", std::nullopt},
-        {"", std::nullopt},                             {"simulated ", std::nullopt},
+        {"preview", AdvertisementBackendKind::Preview},
+        {"simulated", AdvertisementBackendKind::Simulated},
+        {"none", AdvertisementBackendKind::None},
+        {"Preview", std::nullopt},
+        {"", std::nullopt},
+        {"simulated ", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

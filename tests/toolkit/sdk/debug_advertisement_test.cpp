@@ -117,9 +117,10 @@ TEST_F(DebugAdvertisementTest, TheOverlayUnlocksItsCloseButtonAfterItsTimerAndRe
         EXPECT_EQ(overlay.Get(), nullptr) << "the overlay is destroyed once closed";
         Frames(5);
         EXPECT_EQ(results, std::vector<bool>{true}) << "once";
-        EXPECT_EQ(AdLines(), (std::vector<std::string>{std::string("request ") + c.journal + " preview test",
-                                                       std::string("show ") + c.journal + " preview test",
-                                                       std::string("completed ") + c.journal + " preview test"}));
+        EXPECT_EQ(AdLines(),
+                  (std::vector<std::string>{std::string("request ") + c.journal + " preview test",
+                                            std::string("show ") + c.journal + " preview test",
+                                            std::string("completed ") + c.journal + " preview test"}));
         clock.AdvanceSeconds(60);  // past the gap for the next case
     }
 }
@@ -158,7 +159,8 @@ TEST_F(DebugAdvertisementTest, TheBannerIsTheStripAloneAndTheRestIsLogged) {
     std::vector<std::string> seen;
     backend->ShowBanner([&] { seen.push_back(sdk->BannerDisplayed() ? "shown" : "hidden"); });
     backend->HideBanner([&] { seen.push_back(sdk->BannerDisplayed() ? "shown" : "hidden"); });
-    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "hidden"})) << "the strip switches before the callback";
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "hidden"}))
+        << "the strip switches before the callback";
 
     engine::LogCapture log;
     backend->ShowTestSuite();

@@ -36,7 +36,7 @@ TEST_F(InternalAdvertisementManagerTest, FullScreenAdsAreKeptInterstitialDelayAp
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         world = std::make_unique<engine::World>();  // a fresh SDK state: the first ad is never held
-        clock.SetUtcOffsetMinutes(120);              // only differences of local time count
+        clock.SetUtcOffsetMinutes(120);             // only differences of local time count
         FakeBackend& fake = UseFake();
 
         std::vector<bool> results;
@@ -132,35 +132,65 @@ TEST_F(InternalAdvertisementManagerTest, WithoutABackendEveryRequestFailsSoftlyW
     };
     auto answer = [](bool value) { return Outcome{value, std::nullopt}; };
     const Case cases[] = {
-        {"Initialize", [](Manager& m, auto&) { m.Initialize(); return Outcome{}; }, {full}, std::nullopt},
-        {"IsInterstitialAvailable", [&](Manager& m, auto&) { return answer(m.IsInterstitialAvailable()); },
-         {full}, false},
-        {"IsRewardedVideoAvailable", [&](Manager& m, auto&) { return answer(m.IsRewardedVideoAvailable()); },
-         {full}, false},
+        {"Initialize",
+         [](Manager& m, auto&) {
+             m.Initialize();
+             return Outcome{};
+         },
+         {full},
+         std::nullopt},
+        {"IsInterstitialAvailable",
+         [&](Manager& m, auto&) { return answer(m.IsInterstitialAvailable()); },
+         {full},
+         false},
+        {"IsRewardedVideoAvailable",
+         [&](Manager& m, auto&) { return answer(m.IsRewardedVideoAvailable()); },
+         {full},
+         false},
         {"ShowInterstitial",
          [](Manager& m, const engine::LogCapture& log) {
              Outcome out;
              m.ShowInterstitial([&](bool r) { out = {r, log.All().size()}; });
              return out;
          },
-         {full}, false},
+         {full},
+         false},
         {"ShowRewardedVideo",
          [](Manager& m, const engine::LogCapture& log) {
              Outcome out;
              m.ShowRewardedVideo([&](bool r) { out = {r, log.All().size()}; });
              return out;
          },
-         {shortForm}, false},
+         {shortForm},
+         false},
         {"ShowBanner",
          [](Manager& m, const engine::LogCapture& log) {
              Outcome out;
              m.ShowBanner([&] { out = {true, log.All().size()}; });
              return out;
          },
-         {full}, true},
-        {"ShowTestSuite", [](Manager& m, auto&) { m.ShowTestSuite(); return Outcome{}; }, {shortForm}, std::nullopt},
-        {"HideBanner", [](Manager& m, auto&) { m.HideBanner({}); return Outcome{}; }, {}, std::nullopt},
-        {"RefreshUserConsent", [](Manager& m, auto&) { m.RefreshUserConsent(true); return Outcome{}; }, {},
+         {full},
+         true},
+        {"ShowTestSuite",
+         [](Manager& m, auto&) {
+             m.ShowTestSuite();
+             return Outcome{};
+         },
+         {shortForm},
+         std::nullopt},
+        {"HideBanner",
+         [](Manager& m, auto&) {
+             m.HideBanner({});
+             return Outcome{};
+         },
+         {},
+         std::nullopt},
+        {"RefreshUserConsent",
+         [](Manager& m, auto&) {
+             m.RefreshUserConsent(true);
+             return Outcome{};
+         },
+         {},
          std::nullopt},
         {"IsSdkInitialized", [&](Manager& m, auto&) { return answer(m.IsSdkInitialized()); }, {}, false},
     };
@@ -191,9 +221,9 @@ TEST_F(InternalAdvertisementManagerTest, ABannerShownIsReportedToAnalyticsBefore
     fake.banners.at(0)();  // a second report changes nothing
     EXPECT_EQ(done, 1);
     // The banner report of the game-analytics adapter (an attribution adapter joins at start-up).
-    EXPECT_EQ(AdLines(), (std::vector<std::string>{"request banner fake default", "show banner fake default",
-                                                   "completed banner fake default",
-                                                   "show banner default default"}));
+    EXPECT_EQ(AdLines(),
+              (std::vector<std::string>{"request banner fake default", "show banner fake default",
+                                        "completed banner fake default", "show banner default default"}));
     EXPECT_EQ(recordsWhenDone, 4u);
 
     fake.calls.clear();

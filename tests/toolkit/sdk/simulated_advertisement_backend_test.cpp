@@ -47,7 +47,9 @@ protected:
             Frames(1);
         return world->time().unscaledTime - start;
     }
-    void Run(double seconds) { RunUntil([] { return false; }, seconds); }
+    void Run(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
 };
 
 TEST_F(SimulatedBackendTest, ItStartsThenLoadsAfterItsLatencyAndLoadsAgainAfterAShow) {
@@ -80,7 +82,8 @@ TEST_F(SimulatedBackendTest, EachFailureSettingReachesTheCompletion) {
     };
     const Case cases[] = {
         {"no fill", [](auto& s) { s.interstitialFillRate = 0; }, false, false, 0.0, "failed interstitial"},
-        {"a show that fails", [](auto& s) { s.showFailureRate = 1; }, false, false, 0.0, "failed interstitial"},
+        {"a show that fails", [](auto& s) { s.showFailureRate = 1; }, false, false, 0.0,
+         "failed interstitial"},
         {"a completion that never comes", [](auto& s) { s.noCompletionRate = 1; }, false, std::nullopt, 60.0,
          "show interstitial"},
         {"a reward not earned", [](auto& s) { s.rewardNotEarnedRate = 1; }, true, false, 15.0,
@@ -187,7 +190,8 @@ TEST_F(SimulatedBackendTest, SettingsOutOfRangeAreNamedAndBroughtIntoRange) {
     SimulatedAdvertisementBackend backend(settings);
     const auto errors = log.Messages(engine::LogType::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("SimulatedAdvertisement.interstitialFillRate must lie in [0, 1]"), std::string::npos);
+    EXPECT_NE(errors[0].find("SimulatedAdvertisement.interstitialFillRate must lie in [0, 1]"),
+              std::string::npos);
     EXPECT_NE(errors[1].find("SimulatedAdvertisement.bannerSeconds must not be negative"), std::string::npos);
     EXPECT_EQ(backend.Settings().interstitialFillRate, 1.0f);
     EXPECT_EQ(backend.Settings().bannerSeconds, 0.0f);

@@ -38,10 +38,12 @@ void AdvertisementManager::OnCreate() {
     if (engine::Image* image = BannerBackroundImage.Get()) {
         if (engine::RectTransform* rect = image->sceneObject()->GetComponent<engine::RectTransform>()) {
             const engine::Vector2 size = rect->sizeDelta();
-            rect->SetSizeDelta({size.x, static_cast<float>(DrovaneInternal::ConfigurationConstants().BannerHeight)});
+            rect->SetSizeDelta(
+                {size.x, static_cast<float>(DrovaneInternal::ConfigurationConstants().BannerHeight)});
         }
     } else {
-        engine::Log::Error(std::string("The banner background \"") + kBannerBackgroundTemplate + "\" has no image");
+        engine::Log::Error(std::string("The banner background \"") + kBannerBackgroundTemplate +
+                           "\" has no image");
     }
     background->SetActive(false);
 }

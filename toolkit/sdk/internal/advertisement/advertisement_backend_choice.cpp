@@ -16,7 +16,8 @@ std::optional<AdvertisementBackendKind>& Override() {
 
 std::optional<AdvertisementBackendKind> AdvertisementBackendChoice::Parse(std::string_view name) {
     for (AdvertisementBackendKind kind :
-         {AdvertisementBackendKind::Preview, AdvertisementBackendKind::Simulated, AdvertisementBackendKind::None})
+         {AdvertisementBackendKind::Preview, AdvertisementBackendKind::Simulated,
+          AdvertisementBackendKind::None})
         if (name == Name(kind)) return kind;
     return std::nullopt;
 }
@@ -45,8 +46,8 @@ AdvertisementBackendKind AdvertisementBackendChoice::Resolve(const DrovaneCustom
     return Override().value_or(constants.AdvertisementBackend);
 }
 
-std::unique_ptr<AdvertisementBase> AdvertisementBackendChoice::Create(AdvertisementBackendKind kind,
-                                                                      const DrovaneCustomConstants& constants) {
+std::unique_ptr<AdvertisementBase> AdvertisementBackendChoice::Create(
+    AdvertisementBackendKind kind, const DrovaneCustomConstants& constants) {
     switch (kind) {
         case AdvertisementBackendKind::Preview:
             return std::make_unique<DebugAdvertisementManager>();

@@ -123,14 +123,13 @@ void AdvertisementManager::ShowRewardedVideo(AdCompletion onRewardedFinished, st
         return;
     }
     Journal(AdAction::Show, AdType::RewardedVideo, sdkName_, placement);
-    _advertisement->ShowRewardedVideo(
-        Once([this, onRewardedFinished = std::move(onRewardedFinished),
-              where = std::string(placement)](bool rewarded) {
-            Journal(rewarded ? AdAction::Completed : AdAction::Failed, AdType::RewardedVideo, sdkName_, where);
-            if (onRewardedFinished) onRewardedFinished(rewarded);
-            // A rewarded video counts as a full-screen ad for the next interstitial's delay.
-            RestartDelay();
-        }));
+    _advertisement->ShowRewardedVideo(Once([this, onRewardedFinished = std::move(onRewardedFinished),
+                                            where = std::string(placement)](bool rewarded) {
+        Journal(rewarded ? AdAction::Completed : AdAction::Failed, AdType::RewardedVideo, sdkName_, where);
+        if (onRewardedFinished) onRewardedFinished(rewarded);
+        // A rewarded video counts as a full-screen ad for the next interstitial's delay.
+        RestartDelay();
+    }));
 }
 
 void AdvertisementManager::ShowBanner(AdCallback onShown) {

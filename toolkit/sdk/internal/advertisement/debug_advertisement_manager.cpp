@@ -20,7 +20,8 @@ void DebugAdvertisementManager::Initialize() {
 }
 
 void DebugAdvertisementManager::ShowInterstitial(AdCompletion onShown) {
-    ShowOverlay(kInterstitialHideTimer, DebugInterstitial::InterstitialDebugType::Interstitial, std::move(onShown));
+    ShowOverlay(kInterstitialHideTimer, DebugInterstitial::InterstitialDebugType::Interstitial,
+                std::move(onShown));
 }
 
 void DebugAdvertisementManager::ShowRewardedVideo(AdCompletion onRewardedFinished) {

@@ -40,11 +40,12 @@ void DebugInterstitial::Initialize(float timer, InterstitialDebugType interstiti
     }
     if (engine::Text* text = text_.Get()) {
         const std::string seconds = SecondsText(timer);
-        text->SetText(interstitialDebugType == InterstitialDebugType::RewardedVideo
-                          ? "This is a rewarded video debug UI for Editor Preview Purpose \n Hide Timer : " +
-                                seconds + "s"
-                          : "This is an interstitial debug UI for Editor Preview Purpose\n Hide Timer : " +
-                                seconds + "s");
+        text->SetText(
+            interstitialDebugType == InterstitialDebugType::RewardedVideo
+                ? "This is a rewarded video debug UI for Editor Preview Purpose \n Hide Timer : " + seconds +
+                      "s"
+                : "This is an interstitial debug UI for Editor Preview Purpose\n Hide Timer : " + seconds +
+                      "s");
     }
 }
 

@@ -27,7 +27,8 @@ void HideButton::OnCreate() {
 }
 
 void HideButton::OnDestroy() {
-    if (engine::Button* button = _hideButton.Get()) button->onClick.RemoveListener({this, &HideButton::Clicked});
+    if (engine::Button* button = _hideButton.Get())
+        button->onClick.RemoveListener({this, &HideButton::Clicked});
 }
 
 void HideButton::Update() {

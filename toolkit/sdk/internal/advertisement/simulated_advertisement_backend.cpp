@@ -201,7 +201,8 @@ bool SimulatedAdvertisementBackend::BannerShown() const {
 }
 
 bool SimulatedAdvertisementBackend::Showing() const {
-    return state_->interstitial.phase == State::Phase::Showing || state_->rewarded.phase == State::Phase::Showing;
+    return state_->interstitial.phase == State::Phase::Showing ||
+           state_->rewarded.phase == State::Phase::Showing;
 }
 
 void SimulatedAdvertisementBackend::Initialize() {

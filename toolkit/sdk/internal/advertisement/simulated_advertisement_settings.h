@@ -15,13 +15,13 @@ struct SimulatedAdvertisementSettings {
     float loadSecondsMax = 4.0f;
     float interstitialFillRate = 0.9f;
     float rewardedVideoFillRate = 0.8f;
-    float interstitialSeconds = 5.0f;   // how long an interstitial plays
+    float interstitialSeconds = 5.0f;  // how long an interstitial plays
     float rewardedVideoSeconds = 15.0f;
-    float showFailureRate = 0.0f;        // the ad fails to play: completes with false at once
-    float noCompletionRate = 0.0f;       // the ad plays and its completion never comes
-    float rewardNotEarnedRate = 0.1f;    // a rewarded video closed before its end: false
-    float bannerSeconds = 0.5f;          // until a requested banner is on screen
-    float bannerFailureRate = 0.1f;      // the banner does not load: no completion, ask again later
+    float showFailureRate = 0.0f;      // the ad fails to play: completes with false at once
+    float noCompletionRate = 0.0f;     // the ad plays and its completion never comes
+    float rewardNotEarnedRate = 0.1f;  // a rewarded video closed before its end: false
+    float bannerSeconds = 0.5f;        // until a requested banner is on screen
+    float bannerFailureRate = 0.1f;    // the banner does not load: no completion, ask again later
 
     static void Reflect(engine::TypeBuilder<SimulatedAdvertisementSettings>& t);
 };
