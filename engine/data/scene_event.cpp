@@ -29,9 +29,25 @@ const Json& ArgsOf(const SceneEvent::PersistentListener& l) {
     return l.args ? *l.args : none;
 }
 
+// A listener given no arguments takes the event's values when its method has their types.
+bool TakesValues(const MethodInfo& method, const std::vector<const ValueType*>& dynamicParameters) {
+    return !dynamicParameters.empty() && method.parameters == dynamicParameters;
+}
+
 }  // namespace
 
 bool SceneEvent::AddPersistentListener(Component& target, std::string_view method) {
+    const TypeInfo* type = TypeRegistry::FindFor(target);
+    const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
+    if (info && TakesValues(*info, dynamicParameters_)) {
+        PersistentListener l;
+        l.component = &target;
+        l.method = info;
+        l.methodName = std::string(method);
+        l.dynamic = true;
+        persistent_.push_back(std::move(l));
+        return true;
+    }
     return AddPersistentListener(target, method, Json::array());
 }
 
@@ -50,6 +66,14 @@ bool SceneEvent::AddPersistentListener(Component& target, std::string_view metho
 }
 
 void SceneEvent::Invoke() {
+    InvokePersistent(nullptr);
+    runtime_.Invoke();
+}
+
+void SceneEvent::InvokePersistent(const void* const* valuePointers) {
+    Json values = Json::array();
+    for (size_t i = 0; valuePointers && i < dynamicParameters_.size(); ++i)
+        dynamicParameters_[i]->Write(valuePointers[i], values.emplace_back(), WriteContext{});
     // By index: a listener may wire further listeners; they join the next Invoke.
     const size_t count = persistent_.size();
     for (size_t i = 0; i < count && i < persistent_.size(); ++i) {
@@ -63,10 +87,9 @@ void SceneEvent::Invoke() {
         if (!c || !l.method) continue;
         const TypeInfo* type = TypeRegistry::FindFor(*c);
         std::string error;
-        if (!type || !l.method->invoke(type->Cast(*c), ArgsOf(l), nullptr, error))
+        if (!type || !l.method->invoke(type->Cast(*c), l.dynamic ? values : ArgsOf(l), nullptr, error))
             Log::Error("Scene event listener " + l.methodName + " failed: " + error, c);
     }
-    runtime_.Invoke();
 }
 
 class SceneEventCodec final : public ValueType {
@@ -103,12 +126,13 @@ public:
             const std::string path = entry["target"].get<std::string>();
             const std::string method = entry["method"].get<std::string>();
             const std::string componentType = entry.value("component", std::string());
+            const bool hasArgs = entry.contains("args");
             Json args = entry.value("args", Json::array());
             SceneEvent* target = &event;
-            ctx.Defer(
-                [target, i, path, method, componentType, args](const ReferenceScope& refs, ReadContext& c) {
-                    Resolve(*target, i, path, method, componentType, args, refs, c);
-                });
+            ctx.Defer([target, i, path, method, componentType, hasArgs, args](const ReferenceScope& refs,
+                                                                               ReadContext& c) {
+                Resolve(*target, i, path, method, componentType, hasArgs, args, refs, c);
+            });
         }
     }
 
@@ -126,7 +150,7 @@ public:
             if (l.component)
                 if (const TypeInfo* t = TypeRegistry::FindFor(*l.component)) entry["component"] = t->name();
             entry["method"] = l.methodName;
-            if (!ArgsOf(l).empty()) entry["args"] = *l.args;
+            if (!l.dynamic && !ArgsOf(l).empty()) entry["args"] = *l.args;
             out.push_back(std::move(entry));
         }
     }
@@ -146,8 +170,8 @@ public:
 
 private:
     static void Resolve(SceneEvent& event, size_t index, const std::string& path, const std::string& method,
-                        const std::string& componentType, const Json& args, const ReferenceScope& scope,
-                        ReadContext& ctx) {
+                        const std::string& componentType, bool hasArgs, const Json& args,
+                        const ReferenceScope& scope, ReadContext& ctx) {
         ReferenceScope::Node node;
         if (!scope.Find(path, node)) {
             ctx.Error("no object at path \"" + path + "\"");
@@ -182,7 +206,9 @@ private:
                 ctx.Error("no component at path \"" + path + "\" has a method \"" + method + "\"");
                 return;
             }
-            if (!ArgsFit(*l.method, args, error)) {
+            if (!hasArgs && TakesValues(*l.method, event.dynamicParameters_)) {
+                l.dynamic = true;
+            } else if (!ArgsFit(*l.method, args, error)) {
                 ctx.Error(error);
                 return;
             }

@@ -74,4 +74,11 @@ public:
     }
 };
 
+// Reports a score to whoever is wired: the value itself, or fixed arguments.
+class Scorer : public engine::Component {
+public:
+    engine::SceneEventWith<int> onScore;
+    static void Reflect(engine::TypeBuilder<Scorer>& t) { t.Field("onScore", &Scorer::onScore); }
+};
+
 }  // namespace data_test

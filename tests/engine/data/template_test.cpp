@@ -15,6 +15,7 @@ namespace {
 
 using data_test::Counter;
 using data_test::CreationLog;
+using data_test::Scorer;
 using data_test::Walker;
 using engine::Assets;
 using engine::LogCapture;
@@ -222,6 +223,46 @@ TEST_F(TemplateTest, SceneEventSkipsDestroyedTargetsAndRunsRuntimeListenersAfter
     EXPECT_EQ(counter->hits, 5);
     EXPECT_EQ(order, (std::vector<std::string>{"runtime:5"}));
     EXPECT_EQ(event.GetPersistentEventCount(), 2u);
+}
+
+TEST_F(TemplateTest, AnEventWithValuesPassesThemToListenersWiredWithoutArguments) {
+    dir.Write("templates/Board.json", R"({
+      "name": "Board",
+      "components": [{"type": "data_test.Scorer",
+                      "fields": {"onScore": [{"target": "Tally", "method": "Add"},
+                                             {"target": "Tally", "method": "Add", "args": [100]},
+                                             {"target": "Tally", "method": "Hit"}]}}],
+      "children": [{"name": "Tally", "components": [{"type": "Counter"}]}]
+    })");
+    Scorer* board = Assets::LoadTemplate("Board")->Instantiate<Scorer>(Vector3(), Quaternion::identity, nullptr);
+    ASSERT_NE(board, nullptr);
+    Counter* tally = board->transform()->Find("Tally")->sceneObject()->GetComponent<Counter>();
+    std::vector<int> heard;
+    board->onScore.AddListener([&](int value) { heard.push_back(value); });
+
+    board->onScore.Invoke(7);
+    EXPECT_EQ(tally->hits, 7 + 100 + 1) << "the value, the fixed argument, and a method without parameters";
+    EXPECT_EQ(heard, std::vector<int>{7});
+
+    // Written back, the value-taking listener stays without arguments, so it keeps taking the value.
+    const engine::Json written = engine::ToJson(*board);
+    EXPECT_FALSE(written["onScore"][0].contains("args"));
+    EXPECT_EQ(written["onScore"][1]["args"], engine::Json::array({100}));
+
+    // Wired from code, the same rule.
+    Scorer* loose = world.CreateObject("Loose")->AddComponent<Scorer>();
+    ASSERT_TRUE(loose->onScore.AddPersistentListener(*tally, "Add"));
+    EXPECT_FALSE(loose->onScore.AddPersistentListener(*tally, "Add", engine::Json::array()))
+        << "explicitly empty arguments still have to fit";
+    loose->onScore.Invoke(2);
+    EXPECT_EQ(tally->hits, 110);
+
+    // A plain event has no values to give: an argument-taking method needs its arguments.
+    dir.Write("templates/Plain.json", R"({"name": "Plain", "components": [{"type": "data_test.Walker",
+      "fields": {"onArrive": [{"target": "", "method": "Add"}]}}, {"type": "Counter"}]})");
+    LogCapture log;
+    EXPECT_EQ(Assets::LoadTemplate("Plain"), nullptr);
+    EXPECT_TRUE(log.Contains("method \"Add\" takes 1 argument(s), 0 given"));
 }
 
 }  // namespace
