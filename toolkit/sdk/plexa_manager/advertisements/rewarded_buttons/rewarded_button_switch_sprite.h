@@ -8,7 +8,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "toolkit/sdk/plexa_manager/advertisements/rewarded_button.h"
+#include "toolkit/sdk/plexa_manager/advertisements/rewarded_buttons/rewarded_button.h"
 
 namespace DrovaneTools::PlexaManager::Advertisements::RewardedButtons {
 
