@@ -57,11 +57,8 @@ void EstimationMinigameController::Init(StorageItem* storageItem) {
         engine::Log::Error("EstimationMinigameController: no rotator to put the item on", this);
         return;
     }
-    if (item) {
-        world().Destroy(item->sceneObject());
-        item.Reset();
-        target.Reset();
-    }
+    // A copy of the copy on show (the inspector lists it too) is taken from it while it is still shown.
+    if (item) RemoveCopy(item.Get() != storageItem);
 
     const float height = storageItem->height;
     rotator->SetPosition(transform()->position() + transform()->forward() * (height * forwardMultiplier));
@@ -86,9 +83,7 @@ void EstimationMinigameController::Init(StorageItem* storageItem) {
 
 void EstimationMinigameController::Close() {
     // Also when no copy made it on show (a broken stage): the menu and the player still come back.
-    if (item) world().Destroy(item->sceneObject());
-    item.Reset();
-    target.Reset();
+    RemoveCopy();
     SetViewActive(false);
     if (MenuEstimationMinigame* menu = MenuEstimationMinigame::Instance()) {
         menu->HideTarget(0.0f);
@@ -132,6 +127,16 @@ void EstimationMinigameController::CheckTargetDisplay() {
 
 void EstimationMinigameController::TargetClicked() {
     engine::Log::Message("Target clicked!");
+}
+
+void EstimationMinigameController::RemoveCopy(bool hide) {
+    // Destruction waits for the end of the frame, after drawing: hidden now, it is never drawn again.
+    if (item) {
+        if (hide) item->sceneObject()->SetActive(false);
+        world().Destroy(item->sceneObject());
+    }
+    item.Reset();
+    target.Reset();
 }
 
 void EstimationMinigameController::SetViewActive(bool active) {

@@ -45,6 +45,7 @@ private:
     void TargetClicked();
     void SetTargetPosition();
     void CheckTargetDisplay();
+    void RemoveCopy(bool hide = true);
     void SetViewActive(bool active);
 
     engine::Ref<StorageItem> item;          // the copy on show

@@ -188,12 +188,26 @@ TEST_F(MinigameTest, ASecondInitDestroysTheFirstCopy) {
     StorageItem* chair = MakeItem("Chair", 0.5f);
     controller->Init(chair);
     EXPECT_NE(controller->Item(), first.Get());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->sceneObject()->activeInHierarchy()) << "not drawn in its last frame";
     EXPECT_EQ(controller->rotator->rotation(), Quaternion::identity) << "the new copy starts unturned";
     EXPECT_EQ(controller->rotator->position(), (Vector3{0, 100, -500 + 0.5f * 4.0f}));
     Frames(1);
     EXPECT_FALSE(first) << "the first copy is gone by the end of the frame";
     EXPECT_EQ(controller->rotator->childCount(), 1);
     EXPECT_TRUE(lamp->sceneObject() && chair->sceneObject()) << "the originals stay";
+
+    // Again on the copy on show itself: the new copy is whole and shown, the old one goes.
+    engine::Ref<StorageItem> second = controller->Item();
+    controller->Init(second.Get());
+    ASSERT_NE(controller->Item(), nullptr);
+    EXPECT_NE(controller->Item(), second.Get());
+    EXPECT_TRUE(controller->Item()->sceneObject()->activeInHierarchy());
+    ASSERT_NE(controller->Target(), nullptr);
+    EXPECT_TRUE(controller->Target()->sceneObject()->activeInHierarchy());
+    Frames(1);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(controller->rotator->childCount(), 1);
 }
 
 // Degrees turned per second, and about which world axis, for each way the joystick is held.
