@@ -22,11 +22,6 @@ namespace StorageYard {
 using DrovaneTools::Tessel::Tessel;
 using Menus::MenuEstimationMinigame;
 
-namespace {
-// The picture width the target's placement is measured against.
-constexpr float kPictureWidth = 2048.0f;
-}  // namespace
-
 void EstimationMinigameController::Reflect(engine::TypeBuilder<EstimationMinigameController>& t) {
     t.Field("minigameCamera", &EstimationMinigameController::minigameCamera)
         .Field("joystick", &EstimationMinigameController::joystick)
@@ -110,7 +105,7 @@ void EstimationMinigameController::Update() {
 void EstimationMinigameController::SetTargetPosition() {
     if (!target || !minigameCamera) return;
     engine::Vector3 point = minigameCamera->WorldToPicturePoint(target->position());
-    point.x += (float(engine::Screen::width()) - kPictureWidth) * 0.5f;
+    point.x += (float(engine::Screen::width()) - MinigameCamera::kPictureWidth) * 0.5f;
     if (MenuEstimationMinigame* menu = MenuEstimationMinigame::Instance())
         menu->UpdateTargetButtonPosition(point);
 }

@@ -10,8 +10,7 @@ void MinigameCamera::Reflect(engine::TypeBuilder<MinigameCamera>& t) {
         .Field("background", &MinigameCamera::background)
         .Field("depth", &MinigameCamera::depth)
         .Field("nearClipPlane", &MinigameCamera::nearClipPlane)
-        .Field("farClipPlane", &MinigameCamera::farClipPlane)
-        .Field("pictureWidth", &MinigameCamera::pictureWidth);
+        .Field("farClipPlane", &MinigameCamera::farClipPlane);
 }
 
 void MinigameCamera::OnCreate() {
@@ -32,7 +31,7 @@ engine::Vector3 MinigameCamera::WorldToPicturePoint(engine::Vector3 world) const
     const engine::Camera* view = camera_.Get();
     if (!view) return engine::Vector3::zero;
     engine::Vector3 p = view->WorldToScreenPoint(world);
-    p.x -= (float(engine::Screen::width()) - pictureWidth) * 0.5f;
+    p.x -= (float(engine::Screen::width()) - kPictureWidth) * 0.5f;
     return p;
 }
 

@@ -10,7 +10,7 @@
 namespace StorageYard {
 
 // The estimation minigame's view: a perspective camera drawn over the whole screen, above the yard's
-// camera, while its object is active. It stands for a picture `pictureWidth` pixels wide centred on
+// camera, while its object is active. It stands for a picture kPictureWidth pixels wide centred on
 // the screen, the frame in which the minigame places its target; a full-screen camera with the same
 // vertical field of view shows the middle of that picture, whatever the screen's width.
 class MinigameCamera : public engine::Component {
@@ -20,11 +20,12 @@ public:
     float depth = 1.0f;  // drawn after cameras of lower depth: the yard's is 0
     float nearClipPlane = 0.1f;
     float farClipPlane = 40.0f;  // short, so nothing of the yard far behind the item shows
-    float pictureWidth = 2048.0f;
+
+    static constexpr float kPictureWidth = 2048.0f;
 
     engine::Camera* camera() const { return camera_.Get(); }
     // Where `world` lies on the picture, in pixels from its bottom-left corner; z as for
-    // Camera::WorldToScreenPoint. The picture's left edge is (screen width - pictureWidth) / 2 on the
+    // Camera::WorldToScreenPoint. The picture's left edge is (screen width - kPictureWidth) / 2 on the
     // screen. Zero when the camera is not set up yet.
     engine::Vector3 WorldToPicturePoint(engine::Vector3 world) const;
 
