@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,83 @@ TEST_F(SimulatedBackendTest, SettingsOutOfRangeAreNamedAndBroughtIntoRange) {
     EXPECT_NE(errors[1].find("SimulatedAdvertisement.bannerSeconds must not be negative"), std::string::npos);
     EXPECT_EQ(backend.Settings().interstitialFillRate, 1.0f);
     EXPECT_EQ(backend.Settings().bannerSeconds, 0.0f);
+}
+
+// A long run against an unreliable network with a caller that asks for an interstitial whenever
+// it can and for a rewarded video now and then: every interstitial handed to the network comes at
+// least InterstitialDelay after the end of the full-screen ad before it, only those inside the gap
+// are refused, and no caller hears twice.
+TEST_F(SimulatedBackendTest, AnUnreliableNetworkKeepsTheGapAndCallsEachCallerAtMostOnce) {
+    SimulatedAdvertisementSettings settings = Certain();
+    settings.loadSecondsMin = 0.5f;
+    settings.loadSecondsMax = 3.0f;
+    settings.interstitialFillRate = settings.rewardedVideoFillRate = 0.7f;
+    settings.showFailureRate = 0.15f;
+    settings.noCompletionRate = 0.1f;
+    settings.rewardNotEarnedRate = 0.3f;
+    settings.rewardedVideoSeconds = 10.0f;
+    const engine::LogCapture quiet;  // thousands of no-fill notes
+    Use(settings);
+    const int64_t start = clock.UnixMilliseconds();
+    auto nowMs = [&] { return clock.UnixMilliseconds() - start; };
+
+    int64_t lastEnd = -1;      // ms of the last full-screen completion
+    std::set<size_t> pending;  // ads handed on and not yet called back
+    double waitingSince = 0;
+    int shown = 0, refused = 0, ended = 0, lost = 0;
+    std::vector<int> calls;
+    // The last ad line's action; the journal line of an outcome is written before the caller hears.
+    auto lastAction = [&] { return recorder->Records().back()["action"].get<std::string>(); };
+    auto request = [&](bool rewarded) {
+        const size_t index = calls.size();
+        calls.push_back(0);
+        const size_t before = recorder->Records().size();
+        auto done = [&, index](bool) {
+            ++calls[index];
+            if (lastAction() == "refused") return;
+            ++ended;
+            lastEnd = nowMs();
+            pending.erase(index);
+        };
+        const bool inGap = lastEnd >= 0 && nowMs() - lastEnd < 30'000;
+        if (rewarded)
+            Internal().ShowRewardedVideo(done);
+        else
+            Internal().ShowInterstitial(done);
+        const std::string outcome = recorder->Records().at(before + 1)["action"].get<std::string>();
+        if (outcome == "show") {
+            ++shown;
+            if (calls[index] == 0) pending.insert(index);  // else it failed at once
+            EXPECT_TRUE(rewarded || !inGap) << "handed on inside the gap at " << nowMs();
+        } else {
+            ++refused;
+            EXPECT_EQ(outcome, "refused");
+            EXPECT_TRUE(!rewarded && inGap) << "refused outside the gap at " << nowMs();
+        }
+        waitingSince = world->time().unscaledTime;
+    };
+    for (int frame = 0; frame < 60 * 60 * 20; ++frame) {  // twenty minutes
+        clock.Set(start + static_cast<int64_t>(world->time().unscaledTime * 1000.0));
+        if (!pending.empty() && world->time().unscaledTime - waitingSince > 30.0) {
+            lost += static_cast<int>(pending.size());  // never came: the caller gives up waiting
+            pending.clear();
+        }
+        if (pending.empty()) {
+            if (frame % 1200 == 0 && Internal().IsRewardedVideoAvailable()) {
+                request(true);
+            } else if (Internal().IsInterstitialAvailable()) {
+                request(false);
+            }
+        }
+        Frames(1);
+    }
+    for (int c : calls)
+        EXPECT_LE(c, 1);
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(refused, 1000) << "the caller asks every frame inside the gap";
+    EXPECT_GT(lost, 0) << "some completions never came";
+    EXPECT_EQ(shown, ended + lost + static_cast<int>(pending.size()))
+        << "every ad handed on ended once or was lost";
 }
 
 }  // namespace
