@@ -17,6 +17,7 @@
 #include "game/flow/currency.h"
 #include "game/flow/game_controller.h"
 #include "game/minigame/estimation_minigame_route.h"
+#include "toolkit/sdk/plexa_manager/advertisement.h"
 
 namespace app {
 namespace {
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* kYardScene = "Yard";
 constexpr const char* kLevelKey = "level";
 constexpr const char* kCaptureOverlay = "presentation/UAHandOverlay";
+constexpr const char* kAdController = "ads/Advertisement";
+constexpr const char* kYardPlacement = "Yard";
 
 int StoredLevel() {
     return engine::Prefs::GetInt(kLevelKey, 1);
@@ -63,6 +66,7 @@ bool GameSession::Start(engine::World& world, const Options& options) {
                      files.c_str(), engine::Assets::Folder().c_str());
         return false;
     }
+    if (!StartAds()) return false;
     startLevel_ = StoredLevel();
     levelLimit_ = static_cast<int>(options.levels);
     engine::World::ConstructionScope scope(world);
@@ -90,6 +94,24 @@ bool GameSession::Start(engine::World& world, const Options& options) {
         world.CreateObject("Minigame Route")->AddComponent<StorageYard::EstimationMinigameRoute>();
     if (levelLimit_ > 0) world.CreateObject("Level Limit")->AddComponent<LevelLimit>()->session = this;
     started_ = true;
+    return true;
+}
+
+bool GameSession::StartAds() {
+    // Once per run, after the SDK has started and the yard's touch input exists (idle time is counted
+    // from its touches). The build settings decide whether ads show at all.
+    using DrovaneTools::PlexaManager::Advertisement;
+    engine::ObjectTemplate* authored = engine::Assets::LoadTemplate(kAdController);
+    engine::SceneObject* object = authored ? authored->Instantiate() : nullptr;
+    Advertisement* ads = object ? object->GetComponent<Advertisement>() : nullptr;
+    if (!ads || Advertisement::Instance() != ads) {
+        std::fprintf(stderr, "storage-yard: cannot start: the ad controller template \"%s\" is broken (errors above)\n",
+                     kAdController);
+        return false;
+    }
+    ads->Initialize();
+    // While the yard is played, an interstitial comes after half a minute without a touch.
+    ads->SetAutoAds(true, kYardPlacement);
     return true;
 }
 

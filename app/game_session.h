@@ -28,6 +28,9 @@ public:
     nlohmann::json Summary(const engine::RunStats& stats, const engine::World& world) const;
 
 private:
+    // The ad controller with its loading background, started with auto ads on.
+    bool StartAds();
+
     bool started_ = false;
     int startLevel_ = 0;
     int levelLimit_ = 0;
