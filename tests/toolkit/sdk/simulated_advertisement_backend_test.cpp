@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <set>
@@ -122,25 +123,60 @@ TEST_F(SimulatedBackendTest, EachFailureSettingReachesTheCompletion) {
     }
 }
 
-TEST_F(SimulatedBackendTest, ABannerThatFailsNeverCallsBack) {
-    for (float failure : {0.0f, 1.0f}) {
-        SCOPED_TRACE(failure);
+// A banner that fails to load is tried again by the network itself, every bannerRetrySeconds, until
+// it loads or is hidden; one that always fails never calls back.
+TEST_F(SimulatedBackendTest, AFailedBannerIsTriedAgainUntilItLoadsOrIsHidden) {
+    const struct {
+        float failureRate;
+        std::optional<double> shownAfter;  // seconds from the request
+    } cases[] = {{0.0f, 0.5}, {1.0f, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failureRate);
         world = std::make_unique<engine::World>();
         SimulatedAdvertisementSettings settings = Certain();
-        settings.bannerFailureRate = failure;
+        settings.bannerFailureRate = c.failureRate;
         SimulatedAdvertisementBackend& backend = Use(settings);
         Run(2);
-        bool shown = false;
-        Internal().ShowBanner([&] { shown = true; });
-        const double took = RunUntil([&] { return shown; }, 10);
-        EXPECT_EQ(shown, failure == 0.0f);
-        EXPECT_EQ(backend.BannerShown(), shown);
-        if (shown) {
-            EXPECT_NEAR(took, 0.5, 0.02);
+        int shown = 0;
+        Internal().ShowBanner([&] { ++shown; });
+        const double took = RunUntil([&] { return shown > 0; }, 120);
+        EXPECT_EQ(backend.BannerShown(), c.shownAfter.has_value());
+        if (c.shownAfter) {
+            EXPECT_NEAR(took, *c.shownAfter, 0.02);
         }
+        Run(30);
+        EXPECT_EQ(shown, c.shownAfter ? 1 : 0);
         Internal().HideBanner({});
         EXPECT_FALSE(backend.BannerShown());
     }
+
+    // Half of the loads fail: the banner comes after whole retries, and a hide stops the trying.
+    SimulatedAdvertisementSettings settings = Certain();
+    settings.bannerFailureRate = 0.5f;
+    world = std::make_unique<engine::World>();
+    engine::Random::InitState(3);
+    Use(settings);
+    Run(2);
+    std::vector<double> waits;
+    for (int i = 0; i < 12; ++i) {
+        bool shown = false;
+        Internal().ShowBanner([&] { shown = true; });
+        waits.push_back(RunUntil([&] { return shown; }, 300));
+        Internal().HideBanner({});
+    }
+    int retried = 0;
+    for (double wait : waits) {
+        const double retries = (wait - 0.5) / 10.5;
+        EXPECT_NEAR(retries, std::round(retries), 0.01) << wait;
+        retried += retries > 0.5 ? 1 : 0;
+    }
+    EXPECT_GT(retried, 0);
+    EXPECT_LT(retried, 12);
+    bool late = false;
+    Internal().ShowBanner([&] { late = true; });
+    Internal().HideBanner({});
+    Run(60);
+    EXPECT_FALSE(late) << "hidden before it loaded";
 }
 
 TEST_F(SimulatedBackendTest, BeforeItHasStartedNothingIsAvailableAndAShowFails) {

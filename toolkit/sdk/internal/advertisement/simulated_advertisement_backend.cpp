@@ -117,13 +117,14 @@ struct SimulatedAdvertisementBackend::State {
         if (bannerLoading) {
             bannerTimer -= dt;
             if (bannerTimer <= 0.0f) {
-                bannerLoading = false;
-                AdCallback completion = std::exchange(bannerCompletion, {});
                 if (Chance(settings.bannerFailureRate)) {
-                    engine::Log::Message(std::string(kLogTag) + "The banner failed to load");
+                    // Like a real network's banner view, it keeps trying until it is hidden.
+                    engine::Log::Message(std::string(kLogTag) + "The banner failed to load, trying again");
+                    bannerTimer = settings.bannerRetrySeconds + settings.bannerSeconds;
                 } else {
+                    bannerLoading = false;
                     bannerShown = true;
-                    if (completion) completion();
+                    if (AdCallback completion = std::exchange(bannerCompletion, {})) completion();
                 }
             }
         }
@@ -169,6 +170,7 @@ SimulatedAdvertisementSettings Checked(SimulatedAdvertisementSettings s) {
     seconds(s.interstitialSeconds, "interstitialSeconds");
     seconds(s.rewardedVideoSeconds, "rewardedVideoSeconds");
     seconds(s.bannerSeconds, "bannerSeconds");
+    seconds(s.bannerRetrySeconds, "bannerRetrySeconds");
     if (s.loadSecondsMax < s.loadSecondsMin) {
         engine::Log::Error("SimulatedAdvertisement.loadSecondsMax is below loadSecondsMin");
         std::swap(s.loadSecondsMin, s.loadSecondsMax);

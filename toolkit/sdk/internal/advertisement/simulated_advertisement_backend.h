@@ -9,7 +9,7 @@ namespace Drovane::Internal::Advertisement {
 
 // A mediation SDK of our own for tests and soak runs: ads load after a latency and fill at a rate,
 // play for a while and complete, and fail in every way the settings ask for (no fill, a banner that
-// does not load, a show that fails, a completion that never comes, a reward not earned). It runs on
+// fails to load, a show that fails, a completion that never comes, a reward not earned). It runs on
 // the World's frames in unscaled time, on an object "SimulatedMediation" made at Initialize, and
 // draws from a generator of its own, seeded at Initialize from the engine's random: a seeded run
 // repeats itself, and the ads' draws never shift the game's.

@@ -21,7 +21,8 @@ void SimulatedAdvertisementSettings::Reflect(engine::TypeBuilder<SimulatedAdvert
         .Attr("range", {0, 1})
         .Field("bannerSeconds", &S::bannerSeconds)
         .Field("bannerFailureRate", &S::bannerFailureRate)
-        .Attr("range", {0, 1});
+        .Attr("range", {0, 1})
+        .Field("bannerRetrySeconds", &S::bannerRetrySeconds);
 }
 
 }  // namespace Drovane::Internal::Advertisement

@@ -21,7 +21,8 @@ struct SimulatedAdvertisementSettings {
     float noCompletionRate = 0.0f;     // the ad plays and its completion never comes
     float rewardNotEarnedRate = 0.1f;  // a rewarded video closed before its end: false
     float bannerSeconds = 0.5f;        // until a requested banner is on screen
-    float bannerFailureRate = 0.1f;    // the banner does not load: no completion, ask again later
+    float bannerFailureRate = 0.1f;    // a banner load fails; the SDK tries again by itself
+    float bannerRetrySeconds = 10.0f;  // after a failed banner load
 
     static void Reflect(engine::TypeBuilder<SimulatedAdvertisementSettings>& t);
 };
