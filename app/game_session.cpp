@@ -105,8 +105,10 @@ bool GameSession::StartAds() {
     engine::SceneObject* object = authored ? authored->Instantiate() : nullptr;
     Advertisement* ads = object ? object->GetComponent<Advertisement>() : nullptr;
     if (!ads || Advertisement::Instance() != ads) {
-        std::fprintf(stderr, "storage-yard: cannot start: the ad controller template \"%s\" is broken (errors above)\n",
-                     kAdController);
+        std::fprintf(
+            stderr,
+            "storage-yard: cannot start: the ad controller template \"%s\" is broken (errors above)\n",
+            kAdController);
         return false;
     }
     ads->Initialize();

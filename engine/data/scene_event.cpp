@@ -130,7 +130,7 @@ public:
             Json args = entry.value("args", Json::array());
             SceneEvent* target = &event;
             ctx.Defer([target, i, path, method, componentType, hasArgs, args](const ReferenceScope& refs,
-                                                                               ReadContext& c) {
+                                                                              ReadContext& c) {
                 Resolve(*target, i, path, method, componentType, hasArgs, args, refs, c);
             });
         }

@@ -49,9 +49,9 @@ void AdsExample::RequestInterstitial() {
     const bool available = ads->IsInterstitialAvailable();
     Say(ads->DebugNoAds() ? "no ads in this build: the callback ran at once"
         : !available      ? "no interstitial loaded: the callback ran at once"
-        : tooEarly        ? "too early: full-screen ads are " + std::to_string(int(Advertisement::showAdsEvery)) +
+        : tooEarly ? "too early: full-screen ads are " + std::to_string(int(Advertisement::showAdsEvery)) +
                          " s apart (callback ran at once)"
-                          : "interstitial requested");
+                   : "interstitial requested");
     ads->ShowInterstitial(kPlacement, [this, ref = Ref<AdsExample>(this), asked = !tooEarly && available] {
         if (!ref || !asked) return;
         Say("interstitial over: the game goes on");
@@ -83,8 +83,8 @@ void AdsExample::TogglePretendNoVideo() {
     pretendingNoVideo_ = !pretendingNoVideo_;
     // The button's own debug entries, reached the way an inspector or a scene event reaches them.
     SceneEvent call;
-    call.AddPersistentListener(*button, pretendingNoVideo_ ? "DebugOnRewardedVideoNotAvailable"
-                                                           : "DebugOnRewardedVideoAvailable");
+    call.AddPersistentListener(
+        *button, pretendingNoVideo_ ? "DebugOnRewardedVideoNotAvailable" : "DebugOnRewardedVideoAvailable");
     call.Invoke();
     Say(pretendingNoVideo_ ? "pretending no video is loaded: the icon spins in 45 degree steps"
                            : "video ready: the icon is back and still");
@@ -132,13 +132,16 @@ void AdsExample::Update() {
              "   safe area lifted " + std::to_string(int(Menus::Utils::SafeArea::adsHeight)) + " px\n";
     lines += std::string("interstitial: ") + (ads->IsInterstitialAvailable() ? "loaded" : "not loaded") +
              "   rewarded: " + (ads->IsRewardedVideoAvailable() ? "loaded" : "not loaded") + "\n";
-    lines += "next full-screen ad: " + (wait > 0 ? "in " + std::to_string(wait) + " s" : std::string("allowed")) +
-             (ads->DebugNoAds() ? "   (no-ads build)" : "") + "\n";
+    lines +=
+        "next full-screen ad: " + (wait > 0 ? "in " + std::to_string(wait) + " s" : std::string("allowed")) +
+        (ads->DebugNoAds() ? "   (no-ads build)" : "") + "\n";
     lines += "coins: " + std::to_string(coins) + "\n" + lastAction_;
     if (Text* text = status.Get()) text->SetText(lines);
-    if (Text* label = bannerLabel.Get()) label->SetText(ads->IsBannerDisplayed() ? "Hide banner" : "Show banner");
+    if (Text* label = bannerLabel.Get())
+        label->SetText(ads->IsBannerDisplayed() ? "Hide banner" : "Show banner");
     if (Text* label = autoAdsLabel.Get()) label->SetText(ads->autoAds ? "Auto ads: on" : "Auto ads: off");
-    if (Text* label = videoLabel.Get()) label->SetText(pretendingNoVideo_ ? "Video ready" : "Pretend no video");
+    if (Text* label = videoLabel.Get())
+        label->SetText(pretendingNoVideo_ ? "Video ready" : "Pretend no video");
 }
 
 namespace {
@@ -151,7 +154,8 @@ const Color kGold(0.86f, 0.62f, 0.16f, 0.95f);
 
 // A rectangle hanging from the top of its parent (`top` pixels down to its upper edge), so it stays
 // put when the safe area gives up room at the bottom.
-RectTransform* PlaceFromTop(World& world, const char* name, Transform* parent, float x, float top, Vector2 size) {
+RectTransform* PlaceFromTop(World& world, const char* name, Transform* parent, float x, float top,
+                            Vector2 size) {
     auto* rt = world.CreateObject(name, parent)->AddComponent<RectTransform>();
     rt->SetAnchors({0, 1}, {0, 1});
     rt->SetPivot({0, 1});
@@ -211,7 +215,8 @@ bool BuildAdsExample(World& world) {
     ObjectTemplate* adsTemplate = Assets::LoadTemplate("ads/Advertisement");
     auto* touch = Assets::Load<TouchInput::TouchManagerSettings>("TouchSettings");
     if (!adsTemplate || !touch) {
-        Log::Error("AdsExample: templates/ads/Advertisement.json or data/TouchSettings.json is missing or broken");
+        Log::Error(
+            "AdsExample: templates/ads/Advertisement.json or data/TouchSettings.json is missing or broken");
         return false;
     }
 
@@ -253,7 +258,8 @@ bool BuildAdsExample(World& world) {
     Transform* safe = safeRect->transform();
 
     // The readout at the top.
-    RectTransform* readout = PlaceFromTop(world, "Readout", safe, 14 * unit, 14 * unit, {w - 28 * unit, 124 * unit});
+    RectTransform* readout =
+        PlaceFromTop(world, "Readout", safe, 14 * unit, 14 * unit, {w - 28 * unit, 124 * unit});
     AddPanel(*readout, kPanel, 16 * unit);
     auto* textRect = world.CreateObject("Status", readout->transform())->AddComponent<RectTransform>();
     textRect->Stretch();
@@ -268,9 +274,10 @@ bool BuildAdsExample(World& world) {
 
     // The rewarded button and what it offers.
     RectTransform* watchArea = PlaceFromTop(world, "Watch", safe, 0, 150 * unit, {w, 250 * unit});
-    AddLabel(world, "Caption", PlaceRect(world, "CaptionRect", watchArea->transform(),
-                                         {0, 200 * unit, w, 40 * unit})->transform(),
-             "Watch a video: +" + std::to_string(AdsExample::kReward) + " coins", 22 * unit);
+    AddLabel(
+        world, "Caption",
+        PlaceRect(world, "CaptionRect", watchArea->transform(), {0, 200 * unit, w, 40 * unit})->transform(),
+        "Watch a video: +" + std::to_string(AdsExample::kReward) + " coins", 22 * unit);
     const float disc = 170 * unit;
     RewardedButtonSwitchSprite* rewarded =
         AddRewardedButton(world, watchArea->transform(), {(w - disc) / 2, 15 * unit, disc, disc}, unit);
@@ -278,11 +285,13 @@ bool BuildAdsExample(World& world) {
     example->rewarded = rewarded;
 
     // The yes/no offer: Yes is a rewarded button too, No waits a second before it can be pressed.
-    RectTransform* offer = PlaceFromTop(world, "Offer", safe, 40 * unit, 420 * unit, {w - 80 * unit, 150 * unit});
+    RectTransform* offer =
+        PlaceFromTop(world, "Offer", safe, 40 * unit, 420 * unit, {w - 80 * unit, 150 * unit});
     AddPanel(*offer, kPanel, 16 * unit);
     auto* pair = offer->sceneObject()->AddComponent<ButtonYesNoRewarded>();
-    AddLabel(world, "Question", PlaceRect(world, "QuestionRect", offer->transform(),
-                                          {0, 96 * unit, w - 80 * unit, 44 * unit})->transform(),
+    AddLabel(world, "Question",
+             PlaceRect(world, "QuestionRect", offer->transform(), {0, 96 * unit, w - 80 * unit, 44 * unit})
+                 ->transform(),
              "Double it with another video?", 21 * unit);
     const float bw = (w - 80 * unit - 3 * 20 * unit) / 2, bh = 64 * unit;
     Button* yes = AddButton(world, offer->transform(), "Yes, double", {20 * unit, 20 * unit, bw, bh},

@@ -18,10 +18,11 @@ struct Row {
 // A headless run of the yard with the simulated ad network, then the journal as the analytics
 // command prints it.
 std::vector<Row> RunAndReadJournal(const sy_test::TempDir& dir, const std::string& args) {
-    const sy_test::ProgramResult run =
-        sy_test::RunStorageYard("--headless --ads simulated --seed 11 --data-dir '" + dir.path() + "' " + args);
+    const sy_test::ProgramResult run = sy_test::RunStorageYard(
+        "--headless --ads simulated --seed 11 --data-dir '" + dir.path() + "' " + args);
     EXPECT_EQ(run.code, 0) << run.out;
-    const sy_test::ProgramResult journal = sy_test::RunStorageYard("analytics --data-dir '" + dir.path() + "'");
+    const sy_test::ProgramResult journal =
+        sy_test::RunStorageYard("analytics --data-dir '" + dir.path() + "'");
     EXPECT_EQ(journal.code, 0) << journal.out;
     std::vector<Row> rows;
     std::istringstream lines(journal.out);

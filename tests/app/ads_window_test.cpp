@@ -22,8 +22,8 @@ Result RunWindowed(const std::string& args) {
     const std::string program = "'" + std::string(bin ? bin : ".") + "/app/storage-yard' " + args;
     const std::string command =
         "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; export ASAN_OPTIONS; "
-        "if command -v xvfb-run >/dev/null 2>&1; then env -u SDL_VIDEODRIVER xvfb-run -a " + program +
-        "; else SDL_VIDEODRIVER=offscreen " + program + "; fi 2>&1";
+        "if command -v xvfb-run >/dev/null 2>&1; then env -u SDL_VIDEODRIVER xvfb-run -a " +
+        program + "; else SDL_VIDEODRIVER=offscreen " + program + "; fi 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -39,8 +39,8 @@ Result RunWindowed(const std::string& args) {
 std::shared_ptr<engine::Texture> YardShot(const sy_test::TempDir& dir, const std::string& name,
                                           const std::string& extra) {
     const std::string png = dir.File(name + ".png");
-    const Result r = RunWindowed("--frames 380 --seed 7 --data-dir '" + dir.File(name) + "' --screenshot '" + png +
-                                 "' " + extra);
+    const Result r = RunWindowed("--frames 380 --seed 7 --data-dir '" + dir.File(name) + "' --screenshot '" +
+                                 png + "' " + extra);
     if (r.code != 0 && r.output.find("cannot open a window") != std::string::npos) return nullptr;
     EXPECT_EQ(r.code, 0) << r.output;
     std::string error;
@@ -81,7 +81,8 @@ TEST(AdsInTheWindow, TheBannerStripComesAtTheBottomAndTheMenusMoveAboveIt) {
             EXPECT_FALSE(IsDark(noAds->pixels()[at]));
         }
     }
-    EXPECT_FALSE(IsDark(withAds->pixels()[static_cast<size_t>((kBanner + 6) * 540 + 20)])) << "above the strip";
+    EXPECT_FALSE(IsDark(withAds->pixels()[static_cast<size_t>((kBanner + 6) * 540 + 20)]))
+        << "above the strip";
 
     // The home menu's caption sits the banner's height higher than without ads (its translucent,
     // rounded edge reads a few pixels apart over grass and over the yard's floor).

@@ -41,7 +41,8 @@ protected:
         touches = std::make_shared<engine::ScriptedTouchSource>();
         engine::Input::SetSource(touches);
         DrovaneTools::RunStartup(world);
-        const DrovaneTools::Examples::ExampleScene* scene = DrovaneTools::Examples::FindExampleScene("AdsExample");
+        const DrovaneTools::Examples::ExampleScene* scene =
+            DrovaneTools::Examples::FindExampleScene("AdsExample");
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->build(world));
         example = world.FindFirstObjectOfType<AdsExample>();

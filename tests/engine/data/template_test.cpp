@@ -234,7 +234,8 @@ TEST_F(TemplateTest, AnEventWithValuesPassesThemToListenersWiredWithoutArguments
                                              {"target": "Tally", "method": "Hit"}]}}],
       "children": [{"name": "Tally", "components": [{"type": "Counter"}]}]
     })");
-    Scorer* board = Assets::LoadTemplate("Board")->Instantiate<Scorer>(Vector3(), Quaternion::identity, nullptr);
+    Scorer* board =
+        Assets::LoadTemplate("Board")->Instantiate<Scorer>(Vector3(), Quaternion::identity, nullptr);
     ASSERT_NE(board, nullptr);
     Counter* tally = board->transform()->Find("Tally")->sceneObject()->GetComponent<Counter>();
     std::vector<int> heard;

@@ -29,9 +29,9 @@
 
 namespace AdTests {
 
-using DrovaneTools::PlexaManager::Advertisement;
 using Drovane::Internal::Advertisement::AdCallback;
 using Drovane::Internal::Advertisement::AdCompletion;
+using DrovaneTools::PlexaManager::Advertisement;
 
 // An ad network under the test's control: it answers availability as told and keeps each
 // completion until the test finishes the ad (or never does).
@@ -168,7 +168,8 @@ protected:
     }
 
     std::shared_ptr<engine::MemoryPrefsStore> prefs = std::make_shared<engine::MemoryPrefsStore>();
-    std::shared_ptr<engine::MemoryResourceSource> resources = std::make_shared<engine::MemoryResourceSource>();
+    std::shared_ptr<engine::MemoryResourceSource> resources =
+        std::make_shared<engine::MemoryResourceSource>();
     engine::ManualClock clock{kStartMs};
     std::shared_ptr<Drovane::Services::AnalyticsRecorder> recorder;
     DrovaneTools::TouchInput::TouchManagerSettings touchSettings;

@@ -49,8 +49,8 @@ protected:
         return rect;
     }
     // A clickable image counting its clicks.
-    engine::Button* CountingButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 center,
-                                   int& clicks) {
+    engine::Button* CountingButton(const std::string& name, engine::SceneObject* parent,
+                                   engine::Vector2 center, int& clicks) {
         engine::RectTransform* rect = Box(name, parent, center, {120, 60});
         rect->sceneObject()->AddComponent<engine::Image>();
         auto* button = rect->sceneObject()->AddComponent<engine::Button>();

@@ -74,7 +74,8 @@ TEST_F(AdControllerTest, AnInterstitialReportsItsStepsInOrderAndComesBackOnce) {
     StartController();
     Run(0.1f);
     std::vector<std::string> order;
-    ads->OnInterstitialShow.Add([&] { order.push_back("show:" + std::to_string(Background()->sceneObject()->activeSelf())); });
+    ads->OnInterstitialShow.Add(
+        [&] { order.push_back("show:" + std::to_string(Background()->sceneObject()->activeSelf())); });
     ads->OnInterstitialHide.Add([&] { order.push_back("hide"); });
     ClockAt(40);
     ads->ShowInterstitial("LevelEnd", [&] { order.push_back("callback"); });

@@ -8,6 +8,7 @@
 #include "ad_controller_fixture.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image.h"
+#include "support/temp_dir.h"
 #include "toolkit/sdk/plexa_manager/advertisements/button_yes_no_rewarded.h"
 #include "toolkit/sdk/plexa_manager/advertisements/rewarded_buttons/rewarded_button_switch_sprite.h"
 
@@ -132,7 +133,8 @@ TEST_F(RewardedButtonTest, APressPlaysTheVideoAndPassesTheResultThroughTheYesNoP
     engine::SceneObject* offer = world->CreateObject("Offer");
     offer->SetActive(false);
     auto* pair = offer->AddComponent<ButtonYesNoRewarded>();
-    pair->noButtonCanvasGroup = world->CreateObject("No", offer->transform())->AddComponent<engine::CanvasGroup>();
+    pair->noButtonCanvasGroup =
+        world->CreateObject("No", offer->transform())->AddComponent<engine::CanvasGroup>();
     offer->SetActive(true);
     ASSERT_TRUE(rewarded->OnClickAfterRewarded.AddPersistentListener(*pair, "OnClickYesAfterRewarded"));
     int before = 0;
@@ -181,6 +183,37 @@ TEST_F(RewardedButtonTest, TheRingShowsOnlyWhenAskedAndDrainsOverItsDuration) {
     const float left = ring->fillAmount;
     Run(1.0f);
     EXPECT_EQ(ring->fillAmount, left) << "hiding the button stops the ring";
+}
+
+TEST_F(RewardedButtonTest, SceneDataWiresTheRewardResultIntoTheOffer) {
+    sy_test::TempDir dir;
+    dir.Write("templates/Offer.json", R"({
+      "name": "Offer",
+      "components": [{"type": "ButtonYesNoRewarded", "fields": {"noButtonCanvasGroup": "No"}}],
+      "children": [
+        {"name": "Yes", "components": [
+          {"type": "RectTransform"}, {"type": "Image"},
+          {"type": "Button", "fields": {"onClick": [{"target": "Yes", "method": "OnClick"}]}},
+          {"type": "RewardedButtonSwitchSprite", "fields": {"button": "Yes", "rewardedPlacement": "Double",
+            "OnClickAfterRewarded": [{"target": "", "method": "OnClickYesAfterRewarded"}]}}]},
+        {"name": "No", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"}]}
+      ]
+    })");
+    const std::string assets = engine::Assets::Folder();
+    engine::Assets::SetFolder(dir.path());
+    engine::ObjectTemplate* authored = engine::Assets::LoadTemplate("Offer");
+    engine::Assets::SetFolder(assets);
+    ASSERT_NE(authored, nullptr);
+    Run(0.1f);
+    engine::SceneObject* offer = authored->Instantiate();
+    auto* pair = offer->GetComponent<ButtonYesNoRewarded>();
+    std::vector<bool> results;
+    pair->OnYesAfterRewarded.AddListener([&](bool earned) { results.push_back(earned); });
+    EXPECT_EQ(CountDesign("AdsEstimation:Rewarded:Placement:Double:Propose"), 1u);
+
+    offer->transform()->Find("Yes")->sceneObject()->GetComponent<engine::Button>()->Press();
+    backend->Finish(false);
+    EXPECT_EQ(results, std::vector<bool>{false});
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ void Advertisement::OnFocus(bool focused) {
 
 void Advertisement::Initialize() {
     if (displayBackgroundForAds)
-        loadingAdsBackground = sceneObject()->GetComponentInChildren<Advertisements::LoadingAdsBackground>(true);
+        loadingAdsBackground =
+            sceneObject()->GetComponentInChildren<Advertisements::LoadingAdsBackground>(true);
     if (!subscribedToTouches_) {
         TouchInput::TouchInputHandler::TOUCH_MANAGER()->OnTouchDown.Add(
             {this, &Advertisement::TouchManager_OnTouchDown});

@@ -40,15 +40,16 @@ void RewardedButtonSwitchSprite::OnRewardedVideoNotAvailable() {
     const float turn = rotationDirection == RotationDirections::Right ? 360.0f : -360.0f;
     const float step = 360.0f / static_cast<float>(rotateStep);
     engine::Ref<engine::Image> icon = image;
-    rotateTweener = engine::TweenValues::Float(0.0f, turn, rotateSpeed,
-                                               [icon, step](float angle) {
-                                                   if (engine::Image* target = icon.Get())
-                                                       target->transform()->SetLocalRotation(engine::Quaternion::Euler(
-                                                           0.0f, 0.0f, std::floor(angle / step) * step));
-                                               })
-                        .SetEase(engine::Ease::Linear)
-                        .SetLoops(-1, engine::LoopType::Incremental)
-                        .SetLink(image.Get());
+    rotateTweener =
+        engine::TweenValues::Float(0.0f, turn, rotateSpeed,
+                                   [icon, step](float angle) {
+                                       if (engine::Image* target = icon.Get())
+                                           target->transform()->SetLocalRotation(engine::Quaternion::Euler(
+                                               0.0f, 0.0f, std::floor(angle / step) * step));
+                                   })
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Incremental)
+            .SetLink(image.Get());
 }
 
 void RewardedButtonSwitchSprite::ShowProgression() {

@@ -20,8 +20,8 @@ public:
     enum class RotationDirections { Right = 0, Left = 1 };
 
     engine::Ref<engine::Button> button;
-    engine::Ref<engine::Image> image;      // the icon
-    std::string spriteVideoAvailable;      // sprite names under the asset folder
+    engine::Ref<engine::Image> image;  // the icon
+    std::string spriteVideoAvailable;  // sprite names under the asset folder
     std::string spriteVideoNotAvailable;
     bool rotateVideoNotAvailable = false;  // spin the icon while unavailable
     engine::Tween rotateTweener;
@@ -73,5 +73,6 @@ private:
 }  // namespace DrovaneTools::PlexaManager::Advertisements::RewardedButtons
 
 SY_NESTED_TYPE_NAME(
-    DrovaneTools::PlexaManager::Advertisements::RewardedButtons::RewardedButtonSwitchSprite::RotationDirections,
+    DrovaneTools::PlexaManager::Advertisements::RewardedButtons::RewardedButtonSwitchSprite::
+        RotationDirections,
     "DrovaneTools.PlexaManager.Advertisements.RewardedButtons.RewardedButtonSwitchSprite+RotationDirections");
