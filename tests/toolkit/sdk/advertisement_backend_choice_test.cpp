@@ -8,6 +8,7 @@
 #include "engine/data/resources.h"
 #include "tests/toolkit/sdk/ad_fixture.h"
 #include "toolkit/sdk/drovane_custom_constants.h"
+#include "toolkit/sdk/game_infos.h"
 #include "toolkit/sdk/internal/advertisement/debug_advertisement_manager.h"
 #include "toolkit/sdk/internal/advertisement/simulated_advertisement_backend.h"
 
@@ -103,6 +104,23 @@ TEST_F(AdvertisementBackendChoiceTest, TheShippedConstantsChooseThePreview) {
     EXPECT_EQ(constants.BannerHeight, 168);
     EXPECT_EQ(Internal().SdkName(), "preview");
     EXPECT_TRUE(engine::Assets::Failures().empty());
+}
+
+// The backend is made once the configuration is loaded, so its ad unit ids are at hand; the
+// internal manager itself is made before it, as the SDK state's order has it.
+TEST_F(AdvertisementBackendChoiceTest, TheBackendSeesTheSdkConfiguration) {
+    resources->Add(DrovaneInternal::kConfigurationResource, [] {
+        auto infos = std::make_unique<Drovane::GameInfos>();
+        infos->iosConfiguration.interstitialAdUnitId = "inter-ios";
+        return infos;
+    });
+    Drovane::Internal::Advertisement::AdvertisementBase* backend = Internal().Backend();
+    ASSERT_NE(backend, nullptr);
+    ASSERT_NE(backend->Configuration.Get(), nullptr);
+    EXPECT_EQ(backend->Configuration.Get(), DrovaneInternal::ConfigurationObject());
+    EXPECT_EQ(backend->Configuration->GetConfigurationForCurrentPlatform().interstitialAdUnitId, "inter-ios");
+    EXPECT_EQ(backend->ConfigurationType, 1);
+    EXPECT_EQ(Internal().Configuration.Get(), nullptr);
 }
 
 }  // namespace
