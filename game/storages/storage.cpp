@@ -250,7 +250,13 @@ void Storage::StorageItem_OnItemPickedUp(StorageItem* /*item*/) {
 }
 
 void Storage::ItemPickUpFTUEComplete_OnValueUpdated(bool complete) {
-    if (complete && pickUpFTUEDisplay) pickUpFTUEDisplay->PlayBackwards();
+    if (!complete || !pickUpFTUEDisplay) return;
+    // Playing the hint backwards starts it fully shown; a storage that is still closed never showed
+    // it, and flashing it there would tell the player to pick up items that cannot be reached.
+    if (purchased_)
+        pickUpFTUEDisplay->PlayBackwards();
+    else
+        pickUpFTUEDisplay->SetToStartValue();
 }
 
 }  // namespace StorageYard

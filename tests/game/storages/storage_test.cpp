@@ -241,8 +241,8 @@ TEST_F(StorageTest, TheLastSaleRaisesTheSellOutOnce) {
     Storage::OnAllItemsSold.Remove(count);
 }
 
-// The first pick-up hides the display of every storage that subscribed, opened or not; storages
-// made afterwards never show it.
+// The first pick-up hides the display of every storage that subscribed: an opened one fades it out,
+// a closed one, which never showed it, keeps it hidden; storages made afterwards never show it.
 TEST_F(StorageTest, TheFirstPickUpEndsThePickUpTutorialEverywhere) {
     money->SetValue(300);
     Storage* opened = MakeStorage();
@@ -259,7 +259,8 @@ TEST_F(StorageTest, TheFirstPickUpEndsThePickUpTutorialEverywhere) {
     opened->items[0]->PickUp();
     EXPECT_TRUE(Storage::itemPickUpFTUEComplete.Value());
     world->Tick(0.02f);
-    EXPECT_GT(alpha(closed), 0.5f) << "set to its end value, then played back";
+    EXPECT_GT(alpha(opened), 0.5f) << "fades out from fully shown";
+    EXPECT_EQ(alpha(closed), 0.0f) << "a hint never shown does not flash";
     Run(0.5f);
     EXPECT_EQ(alpha(opened), 0.0f);
     EXPECT_EQ(alpha(closed), 0.0f);
