@@ -17,6 +17,8 @@
 #include "game/flow/currency.h"
 #include "game/flow/game_controller.h"
 #include "game/minigame/estimation_minigame_route.h"
+#include "toolkit/sdk/drovane_internal.h"
+#include "toolkit/sdk/internal/advertisement/advertisement_manager.h"
 #include "toolkit/sdk/plexa_manager/advertisement.h"
 
 namespace app {
@@ -49,13 +51,15 @@ bool GameSession::Start(engine::World& world, const Options& options) {
     if (!world.LoadScene(kYardScene)) {
         // Broken data is reported by the caller, file by file.
         if (!engine::Assets::Failures().empty()) return false;
-        std::fprintf(stderr, "storage-yard: cannot start: the scene \"%s\" could not be built (errors above)\n",
+        std::fprintf(stderr,
+                     "storage-yard: cannot start: the scene \"%s\" could not be built (errors above)\n",
                      kYardScene);
         return false;
     }
     StorageYard::GameController* game = StorageYard::GameController::Instance();
     if (!game) {
-        std::fprintf(stderr, "storage-yard: cannot start: the scene \"%s\" has no GameController\n", kYardScene);
+        std::fprintf(stderr, "storage-yard: cannot start: the scene \"%s\" has no GameController\n",
+                     kYardScene);
         return false;
     }
     if (!game->BrokenTuning().empty()) {
@@ -123,29 +127,34 @@ int GameSession::LevelsCompleted() const {
 
 std::string GameSession::Shortfall() const {
     if (levelLimit_ <= 0 || LevelLimitReached()) return {};
-    return "the run ended with " + std::to_string(LevelsCompleted()) + " of the " + std::to_string(levelLimit_) +
-           " levels asked for completed";
+    return "the run ended with " + std::to_string(LevelsCompleted()) + " of the " +
+           std::to_string(levelLimit_) + " levels asked for completed";
 }
 
 nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine::World& world) const {
     nlohmann::json summary;
     if (!started_) {
         summary = {
-            {"frames", stats.frames}, {"simSeconds", stats.simSeconds}, {"wallSeconds", stats.wallSeconds},
-            {"seed", engine::Random::Seed()}, {"stateDigest", GameStateDigest(world)},
+            {"frames", stats.frames},
+            {"simSeconds", stats.simSeconds},
+            {"wallSeconds", stats.wallSeconds},
+            {"seed", engine::Random::Seed()},
+            {"stateDigest", GameStateDigest(world)},
         };
     } else {
         float money = 0;
-        if (auto* currency = dynamic_cast<StorageYard::Currency*>(engine::Assets::Find("Money"))) money = *currency;
+        if (auto* currency = dynamic_cast<StorageYard::Currency*>(engine::Assets::Find("Money")))
+            money = *currency;
         summary = {
-            {"frames", stats.frames},           {"levelsCompleted", LevelsCompleted()},
-            {"level", StoredLevel()},           {"money", money},
-            {"simSeconds", stats.simSeconds},   {"wallSeconds", stats.wallSeconds},
-            {"seed", engine::Random::Seed()},   {"stateDigest", GameStateDigest(world)},
+            {"frames", stats.frames},         {"levelsCompleted", LevelsCompleted()},
+            {"level", StoredLevel()},         {"money", money},
+            {"simSeconds", stats.simSeconds}, {"wallSeconds", stats.wallSeconds},
+            {"seed", engine::Random::Seed()}, {"stateDigest", GameStateDigest(world)},
         };
     }
     if (const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance())
         summary["buildType"] = BuildTypeName(build->BuildType);
+    summary["ads"] = DrovaneInternal::Advertisement().SdkName();
     return summary;
 }
 

@@ -25,9 +25,7 @@
 #include "examples/example_scene.h"
 #include "toolkit/core/build_setting/build_setting.h"
 #include "toolkit/core/startup.h"
-#include "toolkit/sdk/drovane_internal.h"
 #include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
-#include "toolkit/sdk/internal/advertisement/advertisement_manager.h"
 
 namespace {
 
@@ -111,7 +109,6 @@ int RunHeadless(const app::Options& options) {
     const engine::RunStats stats = runner.Run(frames);
     nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
     if (!options.scene.empty()) summary["scene"] = options.scene;
-    summary["ads"] = DrovaneInternal::Advertisement().SdkName();
     const std::string shortfall = session.Shortfall();
     world.Quit();
     engine::Prefs::Save();
