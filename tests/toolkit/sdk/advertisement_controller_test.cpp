@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
 #include "toolkit/menu_manager/utils/safe_area.h"
+#include "toolkit/sdk/internal/advertisement/simulated_advertisement_backend.h"
 
 namespace AdTests {
 namespace {
@@ -138,6 +139,34 @@ TEST_F(AdControllerTest, ClosingTheLoadingBackgroundReleasesTheCallerOnceAndALat
         ads->OnInterstitialHide.Clear();
         ads->OnRewardedHide.Clear();
     }
+}
+
+// The same through the simulated network set to lose every completion.
+TEST_F(AdControllerTest, ASimulatedAdThatNeverEndsIsLeftByTheCloseButton) {
+    Drovane::Internal::Advertisement::SimulatedAdvertisementSettings lossy;
+    lossy.loadSecondsMin = lossy.loadSecondsMax = 1.0f;
+    lossy.interstitialFillRate = lossy.rewardedVideoFillRate = 1.0f;
+    lossy.noCompletionRate = 1.0f;
+    DrovaneInternal::Advertisement().SetBackend(
+        std::make_unique<Drovane::Internal::Advertisement::SimulatedAdvertisementBackend>(lossy),
+        "simulated");
+    DrovaneInternal::Advertisement().Initialize();
+    StartController();
+    Run(3.0f);
+    ASSERT_TRUE(ads->IsRewardedVideoAvailable());
+
+    std::vector<bool> results;
+    ads->ShowRewardedVideo("Chest", [&](bool r) { results.push_back(r); });
+    Run(60.0f);
+    EXPECT_TRUE(results.empty()) << "the video never reports back";
+    EXPECT_TRUE(Background()->sceneObject()->activeSelf());
+    TapClose();
+    EXPECT_EQ(results, std::vector<bool>{false});
+    Run(60.0f);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_EQ(
+        CountDesign("AdsEstimation:Rewarded:Completed") + CountDesign("AdsEstimation:Rewarded:Cancelled"),
+        0u);
 }
 
 TEST_F(AdControllerTest, AutoAdsCountIdleTimeFromTheLastTouchDownAndFromTheEndOfTheAutoAd) {
