@@ -105,6 +105,19 @@ TEST(AdsOption, ASeededHeadlessRunsClockFollowsSimulatedTime) {
         }
     }
     EXPECT_TRUE(timed) << "the level was completed and timed";
+
+    // Left idle, the simulated network's banner and interstitial repeat too, to the millisecond,
+    // and so does the world's state with them.
+    std::vector<std::string> digests;
+    for (const char* data : {"idle1", "idle2"}) {
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            "--headless --seed 12 --frames 2400 --ads simulated --data-dir '" + dir.File(data) + "'");
+        ASSERT_EQ(r.code, 0) << r.out;
+        digests.push_back(Summary(r).value("stateDigest", ""));
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+    EXPECT_EQ(dir.Read("idle1/analytics.jsonl"), dir.Read("idle2/analytics.jsonl"));
+    EXPECT_TRUE(Has(dir.Read("idle1/analytics.jsonl"), R"("action":"completed","adType":"interstitial")"));
 }
 
 }  // namespace
