@@ -16,6 +16,7 @@
 #include "toolkit/sdk/drovane_sdk.h"
 #include "toolkit/sdk/plexa_manager/advertisements/loading_ads_background.h"
 #include "toolkit/sdk/plexa_manager/analytics.h"
+#include "toolkit/tessel/tessel.h"
 #include "toolkit/touch_input/touch_input_handler.h"
 
 namespace DrovaneTools::PlexaManager {
@@ -55,10 +56,14 @@ void Advertisement::Reflect(engine::TypeBuilder<Advertisement>& t) {
         .Field("_autoAdsEvery", &Advertisement::_autoAdsEvery)
         .Field("_autoAdsForceNoSleep", &Advertisement::_autoAdsForceNoSleep)
         .Field("debugEnableLog", &Advertisement::debugEnableLog)
+        .Attr(Tessel::Tessel::Command("Write the [EasyPlexaAdvertisement] log"))
         .Field("debugNoAds", &Advertisement::debugNoAds)
+        .Attr(Tessel::Tessel::Command("Show no ads at all; rewards are granted at once"))
         .Method("Initialize", &Advertisement::Initialize)
         .Method("ShowBanner", &Advertisement::ShowBanner)
-        .Method("HideBanner", &Advertisement::HideBanner);
+        .Attr(Tessel::Tessel::Command("Ask for the banner (force: even while it is shown)"))
+        .Method("HideBanner", &Advertisement::HideBanner)
+        .Attr(Tessel::Tessel::Command("Hide the banner until the next retry"));
 }
 
 void Advertisement::OnCreate() {
