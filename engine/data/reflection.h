@@ -243,6 +243,7 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     std::vector<const ValueType*> parameters;
+    std::vector<std::string> parameterNames;  // as declared; may be shorter than parameters, or empty
     const ValueType* result = nullptr;  // null for void
     std::shared_ptr<const Json> attributes;  // as for fields
     // args: a JSON array with one entry per parameter. Returns false and sets error when an argument
@@ -405,6 +406,14 @@ public:
         return *this;
     }
 
+    // The same, naming the parameters for tools: .Method("Boost", &Player::Boost, {"amount"}).
+    template <class R, class C, class... A>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Method(std::string name, R (C::*method)(A...), std::vector<std::string> parameterNames) {
+        Method(std::move(name), method);
+        info_.methods_[lastMethod_].parameterNames = std::move(parameterNames);
+        return *this;
+    }
     template <class R, class C, class... A>
         requires std::is_base_of_v<C, T>
     TypeBuilder& Method(std::string name, R (C::*method)(A...)) {
@@ -463,12 +472,15 @@ private:
             return internal::InvokeWith<R, A...>(bound, params, args, result, error,
                                                   std::index_sequence_for<A...>{});
         };
-        last_ = &Replace(info_.methods_, std::move(m)).attributes;
+        MethodInfo& added = Replace(info_.methods_, std::move(m));
+        lastMethod_ = static_cast<size_t>(&added - info_.methods_.data());
+        last_ = &added.attributes;
         return *this;
     }
 
     TypeInfo& info_;
     std::shared_ptr<const Json>* last_ = nullptr;
+    size_t lastMethod_ = 0;
 };
 
 namespace internal {

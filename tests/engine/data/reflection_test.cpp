@@ -333,11 +333,13 @@ class Hinted : public engine::Component {
 public:
     float speed = 1.0f;
     virtual void Reset() {}
+    void Aim(float, int) {}
     static void Reflect(engine::TypeBuilder<Hinted>& t) {
         engine::AttributeSet set;
         set.entries.emplace_back("range", engine::AttributeValue{0, 10});
         set.entries.emplace_back("tooltip", "how fast");
         t.Field("speed", &Hinted::speed).Attr(set).Method("Reset", &Hinted::Reset).Attr("group", "tools");
+        t.Method("Aim", &Hinted::Aim, {"angle", "shots"}).Attr("group", "aim");
     }
 };
 
@@ -356,7 +358,7 @@ SY_REGISTER_TYPE(Rehinted);
 
 namespace {
 
-TEST(Reflection, AttributeSetsAddEveryHintAndRedeclaredMembersKeepTheirs) {
+TEST(Reflection, HintSetsRedeclaredMembersAndParameterNames) {
     const engine::TypeInfo& base = engine::TypeOf<reflection_test::Hinted>();
     ASSERT_NE(base.FindField("speed")->attributes, nullptr);
     EXPECT_EQ(base.FindField("speed")->attributes->dump(), R"({"range":[0,10],"tooltip":"how fast"})");
@@ -366,9 +368,15 @@ TEST(Reflection, AttributeSetsAddEveryHintAndRedeclaredMembersKeepTheirs) {
     ASSERT_NE(derived.FindField("speed")->attributes, nullptr);
     EXPECT_EQ(derived.FindField("speed")->attributes->dump(), R"({"range":[0,10],"tooltip":"how fast"})");
     // A hint given again on the redeclaration wins, and the base's table is left as it was.
-    ASSERT_EQ(derived.methods().size(), 1u);
+    ASSERT_EQ(derived.methods().size(), 2u);
     EXPECT_EQ(derived.FindMethod("Reset")->attributes->dump(), R"({"group":"own"})");
     EXPECT_EQ(base.FindMethod("Reset")->attributes->dump(), R"({"group":"tools"})");
+
+    // Parameter names for tools, on the method they were declared with.
+    const engine::MethodInfo* aim = base.FindMethod("Aim");
+    EXPECT_EQ(aim->parameterNames, (std::vector<std::string>{"angle", "shots"}));
+    EXPECT_EQ(aim->attributes->dump(), R"({"group":"aim"})");
+    EXPECT_TRUE(base.FindMethod("Reset")->parameterNames.empty());
 }
 
 }  // namespace
