@@ -13,6 +13,7 @@
 
 #include "engine/backends/gles/gles_renderer.h"
 #include "engine/backends/sdl/sdl_haptics.h"
+#include "engine/backends/sdl/sdl_keyboard.h"
 #include "engine/backends/sdl/sdl_text_input.h"
 #include "engine/backends/sdl/sdl_touch_source.h"
 #include "engine/backends/sdl/window.h"
@@ -69,7 +70,7 @@ int RunWindowed(const Options& options, StartFunction start) {
         engine::SdlTextInput::Install();
         window->SetEventListener([touches](const SDL_Event& e) {
             touches->HandleEvent(e);
-            engine::SdlTextInput::HandleEvent(e);
+            if (!engine::SdlTextInput::HandleEvent(e)) engine::SdlKeyboard::HandleEvent(e);
         });
         const engine::RenderSystem::RendererScope drawing(renderer.get());
         GameSession session;

@@ -32,7 +32,19 @@ public:
     PointerOverUiTest overUiTest = nullptr;
     bool cursorLocked = false;
     float frameDelta = 0.0f;
+    uint32_t keysQueued = 0;  // one bit per Key
+    uint32_t keysDown = 0;
 };
+static_assert(static_cast<int>(Key::Count) <= 32, "one bit per key");
+
+void Input::QueueKeyDown(Key key) {
+    if (key >= Key::Count) return;
+    S().keysQueued |= 1u << static_cast<unsigned>(key);
+}
+
+bool Input::GetKeyDown(Key key) {
+    return key < Key::Count && (S().keysDown >> static_cast<unsigned>(key)) & 1u;
+}
 
 Input::State& Input::S() {
     return World::Current().Service<State>();
@@ -112,10 +124,13 @@ void Input::Reset() {
     S().transitioned.clear();
     S().source.reset();
     S().cursorLocked = false;
+    S().keysQueued = S().keysDown = 0;
 }
 
 void Input::Update(float unscaledDeltaTime) {
     S().frameDelta = unscaledDeltaTime;
+    S().keysDown = S().keysQueued;
+    S().keysQueued = 0;
     std::erase_if(S().touches, [](const Touch& t) { return !t.IsDown(); });
     for (Touch& t : S().touches) {
         t.phase = TouchPhase::Stationary;

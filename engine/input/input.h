@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/input/key.h"
 #include "engine/input/touch.h"
 #include "engine/input/touch_source.h"
 
@@ -43,6 +44,11 @@ public:
     using PointerOverUiTest = bool (*)(int pointerId);
     static void SetPointerOverUiTest(PointerOverUiTest test);
     static bool IsPointerOverUi(int pointerId);
+
+    // Keys pressed on a keyboard: a press queued by the platform (or a test) before a frame reads as
+    // down for that one frame. Repeats are the platform's to drop.
+    static void QueueKeyDown(Key key);
+    static bool GetKeyDown(Key key);
 
     static void SetCursorLocked(bool locked);
     static bool cursorLocked();

@@ -238,5 +238,28 @@ TEST(Input, CursorLockReachesTheSource) {
     EXPECT_FALSE(source->cursorLocked);
 }
 
+TEST(Input, AQueuedKeyIsDownForTheNextFrameOnlyAndPerWorld) {
+    World world;
+    Input::QueueKeyDown(Key::F1);
+    EXPECT_FALSE(Input::GetKeyDown(Key::F1)) << "not before the frame reads it";
+    world.Tick(kDt);
+    EXPECT_TRUE(Input::GetKeyDown(Key::F1));
+    EXPECT_FALSE(Input::GetKeyDown(Key::F2));
+    world.Tick(kDt);
+    EXPECT_FALSE(Input::GetKeyDown(Key::F1)) << "one frame per press";
+
+    Input::QueueKeyDown(Key::Escape);
+    Input::QueueKeyDown(Key::Count);  // not a key: ignored
+    {
+        World other;
+        other.Tick(kDt);
+        EXPECT_FALSE(Input::GetKeyDown(Key::Escape)) << "the press was queued in the first World";
+    }
+    World::CurrentScope scope(world);
+    world.Tick(kDt);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Count));
+}
+
 }  // namespace
 }  // namespace engine
