@@ -59,6 +59,7 @@ protected:
 private:
     // The developer's route into the minigame opens it as the game would.
     friend class EstimationMinigameRoute;
+    friend class ItemStacker;  // the inspector's button on the carried stack
 
     // Entry into the estimation minigame: its menu, the player stopped, a copy of the item on show.
     void SwitchToEstimationMinigame(StorageItem* item);

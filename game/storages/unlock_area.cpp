@@ -12,6 +12,7 @@
 #include "engine/tween/tween_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "toolkit/tessel/tessel.h"
 
 namespace StorageYard {
 
@@ -23,6 +24,7 @@ void UnlockArea::Reflect(engine::TypeBuilder<UnlockArea>& t) {
         .Field("timerDisplayDuration", &UnlockArea::timerDisplayDuration)
         .Field("timerHideDuration", &UnlockArea::timerHideDuration)
         .Field("unlockDuration", &UnlockArea::unlockDuration)
+        .Attr(DrovaneTools::Tessel::Tessel::Command(0.25f, 5.0f))
         .Field("distanceTolerance", &UnlockArea::distanceTolerance)
         .Field("timer", &UnlockArea::timer)
         .Field("timerForeground", &UnlockArea::timerForeground)

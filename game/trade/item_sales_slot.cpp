@@ -19,6 +19,7 @@
 #include "game/trade/money_pack.h"
 #include "toolkit/tween_animations/do_fade.h"
 #include "toolkit/tween_animations/do_local_move_y.h"
+#include "toolkit/tessel/tessel.h"
 
 namespace StorageYard {
 
@@ -196,11 +197,14 @@ void ItemSalesSlot::Reflect(engine::TypeBuilder<ItemSalesSlot>& t) {
         .Field("poofFX", &ItemSalesSlot::poofFX)
         .Field("buyerTemplate", &ItemSalesSlot::buyerTemplate)
         .Field("buyerSpawnDelay", &ItemSalesSlot::buyerSpawnDelay)
+        .Attr(DrovaneTools::Tessel::Tessel::Command(0.25f))
         .Field("buyerSpawnZOffset", &ItemSalesSlot::buyerSpawnZOffset)
         .Field("buyerPurchaseDelay", &ItemSalesSlot::buyerPurchaseDelay)
+        .Attr(DrovaneTools::Tessel::Tessel::Command(0.25f))
         .Field("moneyBlastFX", &ItemSalesSlot::moneyBlastFX)
         .Field("moneyPackTemplate", &ItemSalesSlot::moneyPackTemplate)
         .Field("moneyPackSpawnCount", &ItemSalesSlot::moneyPackSpawnCount)
+        .Attr(DrovaneTools::Tessel::Tessel::Command(1))
         .Field("moneyPackJumpPower", &ItemSalesSlot::moneyPackJumpPower)
         .Field("moneyPackDisplacement", &ItemSalesSlot::moneyPackDisplacement)
         .Field("moneyVisualMove", &ItemSalesSlot::moneyVisualMove)

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_transform.h"
+#include "game/flow/game_controller.h"
 #include "game/trade/item_sales_slot.h"
 
 namespace StorageYard {
@@ -28,6 +29,15 @@ void ItemStacker::OnTriggerEnter(engine::Collider& other) {
     slot->PlaceItem(top);
     stackHeight -= top->height;
     items.pop_back();
+}
+
+void ItemStacker::EstimateTopItem() {
+    GameController* game = GameController::Instance();
+    for (auto it = items.rbegin(); game && it != items.rend(); ++it)
+        if (*it) {
+            game->SwitchToEstimationMinigame(it->Get());
+            return;
+        }
 }
 
 void ItemStacker::PickUpItem(StorageItem* item) {

@@ -7,6 +7,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/scene/component.h"
 #include "game/trade/storage_item.h"
+#include "toolkit/tessel/tessel.h"
 
 namespace StorageYard {
 
@@ -23,12 +24,19 @@ public:
     float stackHeight = 0.0f;  // local height of the next item's seat
 
     void PickUpItem(StorageItem* item);
+    // A developer's button in the inspector: opens the estimation minigame on the item on top of
+    // the stack, as the game's own entry does. Nothing happens with an empty stack.
+    void EstimateTopItem();
 
     static void Reflect(engine::TypeBuilder<ItemStacker>& t) {
+        using DrovaneTools::Tessel::Tessel;
         t.Field("itemPickUpJumpPower", &ItemStacker::itemPickUpJumpPower)
             .Field("itemPickUpDuration", &ItemStacker::itemPickUpDuration)
+            .Attr(Tessel::Command(0.05f, 2.0f))
             .Field("itemLayerMask", &ItemStacker::itemLayerMask)
-            .Field("salesSlotLayerMask", &ItemStacker::salesSlotLayerMask);
+            .Field("salesSlotLayerMask", &ItemStacker::salesSlotLayerMask)
+            .Method("EstimateTopItem", &ItemStacker::EstimateTopItem)
+            .Attr(Tessel::Command("Opens the estimation minigame on the top item"));
     }
 
 protected:

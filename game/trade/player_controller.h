@@ -4,6 +4,7 @@
 #include "engine/data/reflection.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/component.h"
+#include "toolkit/tessel/tessel.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
 
 namespace StorageYard {
@@ -20,8 +21,11 @@ public:
     engine::Rigidbody* Rigidbody();
 
     static void Reflect(engine::TypeBuilder<PlayerController>& t) {
+        using DrovaneTools::Tessel::Tessel;
         t.Field("moveSpeed", &PlayerController::moveSpeed)
+            .Attr(Tessel::Command(0.0f, 10.0f))
             .Field("velocityLerp", &PlayerController::velocityLerp)
+            .Attr(Tessel::Command(0.02f, 1.0f))
             .Field("joystick", &PlayerController::joystick);
     }
 
