@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/game_session.h"
+#include "app/inspector_launch.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
 #include "engine/backends/headless/headless_runner.h"
@@ -82,9 +83,9 @@ bool StartGame(engine::World& world, const app::Options& options, app::GameSessi
                          options.scene.c_str());
             return false;
         }
-        return !ReportDataFailures();
+        return !ReportDataFailures() && app::InstallInspector(options);
     }
-    const bool started = session.Start(world, options);
+    const bool started = session.Start(world, options) && app::InstallInspector(options);
     return !ReportDataFailures() && started;
 }
 

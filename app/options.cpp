@@ -118,6 +118,8 @@ std::string UsageText() {
         "\n"
         "  --capture       record footage: a UA build (no ads) with a hand over the screen that\n"
         "                  follows the finger\n"
+        "  --inspector     open the debug inspector at start (Development builds; F1 or a\n"
+        "                  three-finger tap opens and closes it)\n"
         "  --ads B         the ad backend for this run, whatever the SDK constants say: preview\n"
         "                  (overlays to try the ad flow), simulated (a seeded mediation that loads,\n"
         "                  fills and fails like a real one) or none (every ad request fails)\n"
@@ -237,6 +239,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.buildType = type;
+        } else if (a == "--inspector") {
+            r.options.inspector = true;
         } else if (a == "--capture") {
             r.options.capture = true;
         } else if (a == "--ads") {
@@ -281,6 +285,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
         r.options.buildType = DrovaneTools::BuildType::UA;
+    }
+    if (r.options.inspector && r.options.buildType &&
+        *r.options.buildType != DrovaneTools::BuildType::Development) {
+        r.error = "--inspector is part of Development builds, not " + BuildTypeName(*r.options.buildType) +
+                  (r.options.capture ? " (--capture runs a UA build)" : "");
+        return r;
     }
     if (r.options.minigame && (!r.options.scene.empty() || r.options.autoplay || r.options.levels)) {
         r.error =

@@ -39,6 +39,8 @@ struct Options {
     std::optional<DrovaneTools::BuildType> buildType;
     // A run for recording footage: a UA build (no ads) with the tutorial hand over the screen.
     bool capture = false;
+    // Opens the debug inspector at start (development builds only).
+    bool inspector = false;
     // --ads: the ad backend for this run instead of the one the SDK constants name.
     std::optional<Drovane::Internal::Advertisement::AdvertisementBackendKind> ads;
 };

@@ -1,0 +1,39 @@
+#include "app/inspector_launch.h"
+
+#include <cstdio>
+
+#include "app/options.h"
+#include "engine/data/assets.h"
+#include "engine/data/object_template.h"
+#include "engine/scene/scene_object.h"
+#include "toolkit/core/build_setting/build_setting.h"
+#include "toolkit/tessel/tessel_gui.h"
+#include "toolkit/tessel/tessel_opener.h"
+
+namespace app {
+
+bool InstallInspector(const Options& options) {
+    const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance();
+    const bool development = build && build->BuildType == DrovaneTools::BuildType::Development;
+    if (!development) {
+        if (!options.inspector) return true;
+        std::fprintf(
+            stderr, "storage-yard: cannot start: --inspector needs a Development build, and this run is %s\n",
+            build ? BuildTypeName(build->BuildType).c_str() : "without build settings");
+        return false;
+    }
+    engine::ObjectTemplate* panel = engine::Assets::LoadTemplate("tessel/TesselGUI");
+    engine::SceneObject* root = panel ? panel->Instantiate() : nullptr;
+    auto* gui = root ? root->GetComponent<DrovaneTools::Tessel::TesselGUI>() : nullptr;
+    if (!gui) {
+        std::fprintf(stderr,
+                     "storage-yard: cannot start: the inspector's template \"tessel/TesselGUI\" is broken "
+                     "(errors above)\n");
+        return false;
+    }
+    root->AddComponent<DrovaneTools::Tessel::TesselOpener>()->gui = gui;
+    if (options.inspector) gui->Show();
+    return true;
+}
+
+}  // namespace app
