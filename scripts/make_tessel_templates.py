@@ -291,7 +291,7 @@ def gui():
             "logsButtonImage": "Panel/Header/LogsButton", "settings": "tessel/Settings"}}],
         "children": [
             obj("Panel", [stretch()], [
-                obj("Background", [stretch(), image("#12141CE0", raycast=True)], [
+                obj("Background", [stretch(), image("#12141CCC", raycast=True)], [
                     scroll_page("Agents", "Content", 10, True),
                     scroll_page("Logs", "Holder", 2, False),
                 ], active=False),
@@ -305,7 +305,7 @@ def settings():
     return {"type": "DrovaneTools.Tessel.Settings", "fields": {
         "button": "#4C8DF0", "back": "#D05050", "forward": "#4CAF7A", "dark": "#3A4160",
         "basic": "fonts/DejaVuSans.ttf", "focus": "ui/tessel/focus.png", "close": "ui/tessel/close.png",
-        "size": 0.75, "headerFontSize": 26, "parapgraphFontSize": 16}}
+        "size": 0.6, "headerFontSize": 30, "parapgraphFontSize": 20}}
 
 
 # --- icons -----------------------------------------------------------------------------------------

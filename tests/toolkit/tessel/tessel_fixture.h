@@ -117,7 +117,7 @@ protected:
     }
     ~TesselTest() override {
         // The look asset is shared by every panel of the process; Resize changes it.
-        if (gui && gui->settings) gui->settings->size = 0.75f;
+        if (gui && gui->settings) gui->settings->size = authoredSize;
         world.reset();
         engine::Screen::Reset();
     }
@@ -128,6 +128,7 @@ protected:
         if (!t) return nullptr;
         engine::SceneObject* root = t->Instantiate();
         gui = root->GetComponent<DrovaneTools::Tessel::TesselGUI>();
+        if (gui->settings) authoredSize = gui->settings->size;
         Frame();  // its first frame: agents page, refresh
         return gui;
     }
@@ -153,6 +154,7 @@ protected:
     std::unique_ptr<engine::World> world;
     std::shared_ptr<engine::ScriptedTouchSource> touches;
     DrovaneTools::Tessel::TesselGUI* gui = nullptr;
+    float authoredSize = 0.0f;
 };
 
 }  // namespace tessel_gui_test
