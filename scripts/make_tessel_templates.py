@@ -109,7 +109,7 @@ def agent_shell(name, agent_type, agent_fields, control_children, height=110, wa
     if watch:
         fields.update({"watchButton": "Watch", "watchButtonBack": "Watch", "watchButtonIcon": "Watch/Icon"})
     fields.update(agent_fields)
-    children = [obj("Name", [top_strip(30, left=12, right=52, top=8), text("", 17, TEXT, "MiddleLeft", bold=True)])]
+    children = [obj("Name", [top_strip(30, left=12, right=50, top=8), text("", 14, TEXT, "MiddleLeft", bold=True)])]
     if watch:
         children.append(obj("Watch", [rect((1, 1), (1, 1), (-26, -24), (36, 36)),
                                       image("#4CAF7A", "Ellipse", raycast=True), {"type": "Button"}],
@@ -160,7 +160,7 @@ def slider_agent():
                   obj("Fill Area", [stretch(0, 10, 0, 10)],
                       [obj("Fill", [stretch(), image("#4C8DF0", "RoundedRect", 4)])]),
                   obj("Handle Area", [stretch()],
-                      [obj("Handle", [rect(size=(26, 26)), image("#FFFFFF", "Ellipse", raycast=True)])])])
+                      [obj("Handle", [rect(size=(24, 0)), image("#FFFFFF", "Ellipse", raycast=True)])])])
     children = [
         obj("Current", [top_strip(24), text("", 18, TEXT, "MiddleCenter", bold=True)]),
         slider,
