@@ -245,6 +245,10 @@ const std::vector<std::string>& Assets::Failures() {
     return State().failures;
 }
 
+void Assets::ReportUnusable(std::string file) {
+    State().failures.push_back(std::move(file));
+}
+
 std::unique_ptr<Asset> Assets::FromJson(const Json& in, std::string_view name, ReadContext& ctx) {
     const TypeInfo* type = nullptr;
     std::unique_ptr<Asset> asset = CreateTyped(in, name, type, ctx);

@@ -41,6 +41,9 @@ public:
     // ("data/Money.json", "templates/menus/MenuManager.json", "resources/<name>.json",
     // "scenes/<name>.json"), for a program that stops on bad data.
     static const std::vector<std::string>& Failures();
+    // Adds a file that loaded but holds values its user cannot work with (named in the log by the
+    // caller), in the same form, so it stops start-up like a file that did not load.
+    static void ReportUnusable(std::string file);
 
     // An asset file's content: {"type": ..., "fields": {...}}. Null when malformed (errors in ctx).
     static std::unique_ptr<Asset> FromJson(const Json& in, std::string_view name, ReadContext& ctx);

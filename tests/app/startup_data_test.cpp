@@ -122,4 +122,31 @@ TEST(StartupData, ARepeatedTuningKeyStopsTheProgram) {
     }
 }
 
+// Simulated ad settings out of their range stop a run that would use them; a run on another
+// backend does not read them and starts.
+TEST(StartupData, SimulatedAdSettingsOutOfRangeStopARunThatUsesThem) {
+    const std::string constants = ReadSource("assets/resources/DrovaneConstants.json");
+    ASSERT_NE(constants.find("\"interstitialFillRate\": 0.9"), std::string::npos);
+    sy_test::TempDir dir;
+    const std::string assets = BreakAssets(dir, "resources/DrovaneConstants.json",
+                                           Replaced(constants, "\"interstitialFillRate\": 0.9",
+                                                    "\"interstitialFillRate\": 1.5"));
+    const std::string env = "SY_ASSETS_DIR='" + assets + "'";
+    const sy_test::ProgramResult simulated = sy_test::RunStorageYard(
+        "--headless --ads simulated --frames 2 --data-dir '" + dir.File("simulated") + "'", env);
+    EXPECT_EQ(simulated.code, 1) << simulated.out;
+    EXPECT_NE(simulated.out.find("SimulatedAdvertisement.interstitialFillRate must lie in [0, 1], not 1.5"),
+              std::string::npos)
+        << simulated.out;
+    EXPECT_NE(simulated.out.find("storage-yard: cannot start: broken data in resources/DrovaneConstants.json under " +
+                                 assets + " (errors above)"),
+              std::string::npos)
+        << simulated.out;
+    EXPECT_EQ(simulated.out.find("\"frames\""), std::string::npos) << "no frame may run: " << simulated.out;
+
+    const sy_test::ProgramResult preview = sy_test::RunStorageYard(
+        "--headless --ads preview --frames 2 --data-dir '" + dir.File("preview") + "'", env);
+    EXPECT_EQ(preview.code, 0) << preview.out;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "engine/data/assets.h"
 #include "engine/data/resources.h"
 #include "engine/scene/world_local.h"
 #include "toolkit/sdk/drovane_custom_constants.h"
@@ -56,6 +57,11 @@ Holder& Get() {
     using Drovane::Internal::Advertisement::AdvertisementBackendChoice;
     const Drovane::DrovaneCustomConstants& constants = DrovaneInternal::ConfigurationConstants();
     const auto kind = AdvertisementBackendChoice::Resolve(constants);
+    // The simulated backend names its out-of-range settings when it is made; a program checking its
+    // data at start-up then stops on the constants file.
+    if (kind == Drovane::Internal::Advertisement::AdvertisementBackendKind::Simulated && holder->loadedConstants &&
+        !constants.SimulatedAdvertisement.Problems().empty())
+        engine::Assets::ReportUnusable(std::string("resources/") + DrovaneInternal::kConstantsResource + ".json");
     holder->advertisement->SetBackend(AdvertisementBackendChoice::Create(kind, constants),
                                       AdvertisementBackendChoice::Name(kind));
     return *holder;

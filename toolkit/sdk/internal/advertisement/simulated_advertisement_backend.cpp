@@ -145,37 +145,10 @@ protected:
 };
 
 // Out-of-range settings are named in the log and brought into range, so a soak run still runs.
-SimulatedAdvertisementSettings Checked(SimulatedAdvertisementSettings s) {
-    auto rate = [](float& value, const char* field) {
-        if (value >= 0.0f && value <= 1.0f) return;
-        engine::Log::Error(std::string("SimulatedAdvertisement.") + field + " must lie in [0, 1], not " +
-                           std::to_string(value));
-        value = std::clamp(value, 0.0f, 1.0f);
-    };
-    auto seconds = [](float& value, const char* field) {
-        if (value >= 0.0f) return;
-        engine::Log::Error(std::string("SimulatedAdvertisement.") + field + " must not be negative, not " +
-                           std::to_string(value));
-        value = 0.0f;
-    };
-    rate(s.interstitialFillRate, "interstitialFillRate");
-    rate(s.rewardedVideoFillRate, "rewardedVideoFillRate");
-    rate(s.showFailureRate, "showFailureRate");
-    rate(s.noCompletionRate, "noCompletionRate");
-    rate(s.rewardNotEarnedRate, "rewardNotEarnedRate");
-    rate(s.bannerFailureRate, "bannerFailureRate");
-    seconds(s.initializeSeconds, "initializeSeconds");
-    seconds(s.loadSecondsMin, "loadSecondsMin");
-    seconds(s.loadSecondsMax, "loadSecondsMax");
-    seconds(s.interstitialSeconds, "interstitialSeconds");
-    seconds(s.rewardedVideoSeconds, "rewardedVideoSeconds");
-    seconds(s.bannerSeconds, "bannerSeconds");
-    seconds(s.bannerRetrySeconds, "bannerRetrySeconds");
-    if (s.loadSecondsMax < s.loadSecondsMin) {
-        engine::Log::Error("SimulatedAdvertisement.loadSecondsMax is below loadSecondsMin");
-        std::swap(s.loadSecondsMin, s.loadSecondsMax);
-    }
-    return s;
+SimulatedAdvertisementSettings Checked(const SimulatedAdvertisementSettings& s) {
+    for (const std::string& problem : s.Problems())
+        engine::Log::Error(problem);
+    return s.InRange();
 }
 
 }  // namespace

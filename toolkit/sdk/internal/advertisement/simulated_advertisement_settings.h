@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/data/reflection.h"
 
 namespace Drovane::Internal::Advertisement {
@@ -23,6 +26,11 @@ struct SimulatedAdvertisementSettings {
     float bannerSeconds = 0.5f;        // until a requested banner is on screen
     float bannerFailureRate = 0.1f;    // a banner load fails; the SDK tries again by itself
     float bannerRetrySeconds = 10.0f;  // after a failed banner load
+
+    // One message per value out of its range, naming the field; empty when the settings are usable.
+    std::vector<std::string> Problems() const;
+    // The same settings brought into range (rates clamped, negative times 0, the latency bounds in order).
+    SimulatedAdvertisementSettings InRange() const;
 
     static void Reflect(engine::TypeBuilder<SimulatedAdvertisementSettings>& t);
 };
