@@ -14,6 +14,7 @@ public:
     engine::Ref<engine::Text> currentText;
     float step = 0.0f;
 
+    using Agent::Load;  // the base load, which this one runs first
     void Load(float newStep);
     void Backward() { Move(-1); }
     void Forward() { Move(1); }

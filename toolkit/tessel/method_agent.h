@@ -18,6 +18,7 @@ public:
     const engine::MethodInfo* method = nullptr;
     std::vector<engine::Ref<Agent>> parameterControls;
 
+    using Agent::Load;  // the base load, which this one runs first
     void Load(const engine::MethodInfo& marked, engine::Component& component, const Tessel::Command& command);
     // Calls the method with the current arguments; false (logged) when it cannot.
     bool Execute();

@@ -19,6 +19,7 @@ public:
     engine::Vector2 range;  // x min, y max
     bool pointed = false;   // the slider is held
 
+    using Agent::Load;  // the base load, which this one runs first
     void Load(float min, float max);
     void Tick() override;
 
