@@ -284,6 +284,9 @@ void TesselGUI::ClearLogs() {
 }
 
 void TesselGUI::Clear() {
+    // A watched agent sits outside its block; it goes with the blocks.
+    if (engine::RectTransform* watched = focused.Get()) world().Destroy(watched->sceneObject());
+    focused = nullptr;
     for (auto& block : minions)
         if (block) world().Destroy(block->sceneObject());
     minions.clear();

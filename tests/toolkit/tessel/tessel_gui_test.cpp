@@ -354,6 +354,18 @@ TEST_F(TesselGuiTest, AWatchedAgentBecomesABottomStripAndToggleDoesNothingMeanwh
     EXPECT_FALSE(gui->shown);
     gui->Toggle();
     EXPECT_TRUE(gui->shown);
+
+    // A refresh while watching takes the strip away with the blocks.
+    Frame(2);  // the blocks the last show rebuilt, laid out
+    Tap(Center(
+        *AgentFor<CounterAgent>(*Block(), "counterInt")->watchButton->GetComponent<engine::RectTransform>()));
+    ASSERT_TRUE(gui->Focusing());
+    const engine::Ref<Agent> watched(AgentFor<Agent>(*Block(), "counterInt"));
+    gui->Show();
+    Frame();
+    EXPECT_FALSE(watched);
+    EXPECT_FALSE(gui->Focusing());
+    EXPECT_TRUE(gui->shown);
 }
 
 TEST_F(TesselGuiTest, TheLogPageShowsEveryMessageWithItsIconAndLocalTime) {
