@@ -22,6 +22,8 @@ bool InstallInspector(const Options& options) {
             build ? BuildTypeName(build->BuildType).c_str() : "without build settings");
         return false;
     }
+    // Nobody can open it in a run without a window, so such a run builds none unless asked to.
+    if (options.headless && !options.inspector) return true;
     engine::ObjectTemplate* panel = engine::Assets::LoadTemplate("tessel/TesselGUI");
     engine::SceneObject* root = panel ? panel->Instantiate() : nullptr;
     auto* gui = root ? root->GetComponent<DrovaneTools::Tessel::TesselGUI>() : nullptr;
