@@ -318,6 +318,8 @@ void TesselGUI::Log(const std::string& text, const std::string& /*trace*/, engin
             line->text->fontSize = settings->headerFontSize * settings->size;
         }
     }
+    // Newest first, so the latest line is in view without scrolling.
+    object->transform()->SetSiblingIndex(0);
     object->SetActive(true);
     logs.emplace_back(line);
     if (logs.size() > kMaxLogLines) {

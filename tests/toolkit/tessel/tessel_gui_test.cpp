@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "tessel_fixture.h"
+#include "toolkit/effects/size_animation.h"
 #include "toolkit/tessel/counter_agent.h"
 #include "toolkit/tessel/drop_agent.h"
 #include "toolkit/tessel/input_field_agent.h"
@@ -148,6 +149,7 @@ TEST_F(TesselGuiTest, AnIntEditedThroughASliderGetsTheRoundedFloat) {
     ASSERT_GT(t, 0.6f);
     EXPECT_EQ(probe->sliderInt, static_cast<int>(std::lround(10 * t)));
     EXPECT_TRUE(std::holds_alternative<int>(agent->value)) << "the held value is the int written";
+    EXPECT_TRUE(agent->sizeAnim->IsPlaying()) << "a write that changed the value pulses the agent";
     touches->Up(0, At(bar, 0.77f, 0.5f));
     Frame(2);
     EXPECT_FALSE(agent->pointed);
@@ -391,6 +393,8 @@ TEST_F(TesselGuiTest, TheLogPageShowsEveryMessageWithItsIconAndLocalTime) {
     EXPECT_EQ(gui->logs[0]->icon->color, gui->logs[0]->errorColor);
     EXPECT_EQ(gui->logs[1]->icon->color, gui->logs[1]->warningColor);
     EXPECT_EQ(gui->logs[0]->transform()->parent(), gui->logsHolder->transform());
+    EXPECT_EQ(gui->logs[2]->transform()->GetSiblingIndex(), 0) << "the page shows the newest line first";
+    EXPECT_EQ(gui->logs[0]->transform()->GetSiblingIndex(), 2);
     EXPECT_FLOAT_EQ(gui->logs[0]->text->fontSize, gui->settings->headerFontSize * gui->settings->size);
 
     gui->Resize(0.5f);
