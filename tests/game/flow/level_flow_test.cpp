@@ -25,57 +25,22 @@
 #include "toolkit/sdk/services/analytics_recorder.h"
 #include "toolkit/sdk/services/analytics_services.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
+#include "support/shipped_yard.h"
 
 namespace {
 
 using namespace StorageYard;
 using Drovane::Services::AnalyticsRecorder;
 
-// The shipped yard, played by the bot through scripted touches: seeded, fixed 1/60 s frames,
-// in-memory preferences, recorded analytics and haptics.
-class LevelFlowTest : public ::testing::Test {
+// The shipped yard, played by the bot through scripted touches.
+class LevelFlowTest : public sy_test::ShippedYardTest {
 protected:
     void SetUp() override {
-        engine::Prefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
-        engine::Clock::Install(&clock);
-        recorder = AnalyticsRecorder::Install();
-        engine::Haptics::Install(haptics);
-        engine::Random::InitState(7);
-        engine::Screen::SetSize(540, 960);
-        world = std::make_unique<engine::World>();
-        world->SetSceneSource(engine::AssetSceneSource());
-        DrovaneTools::RunStartup(*world);
-        ASSERT_TRUE(world->LoadScene("Yard"));
-        touches = std::make_shared<engine::ScriptedTouchSource>();
-        engine::Input::SetSource(touches);
+        ShippedYardTest::SetUp();
+        if (HasFatalFailure()) return;
         engine::World::ConstructionScope scope(*world);
         world->CreateObject("Bot")->AddComponent<AutoplayBot>()->touches = touches;
     }
-    void TearDown() override {
-        world.reset();
-        engine::Input::SetSource(nullptr);
-        engine::Haptics::Install(nullptr);
-        Drovane::Services::AnalyticsServices::UseJournal();
-        engine::Clock::Install(nullptr);
-        engine::Screen::Reset();
-        engine::Assets::Clear();
-        engine::Prefs::SetStore(nullptr);
-    }
-    // Frames until `done` holds, at most `seconds` of game time; false when it never did.
-    template <class Predicate>
-    bool RunUntil(Predicate done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-            world->Tick(1.0f / 60.0f);
-            if (done()) return true;
-        }
-        return false;
-    }
-
-    engine::ManualClock clock;
-    std::shared_ptr<AnalyticsRecorder> recorder;
-    std::shared_ptr<engine::RecordingHaptics> haptics = std::make_shared<engine::RecordingHaptics>();
-    std::unique_ptr<engine::World> world;
-    std::shared_ptr<engine::ScriptedTouchSource> touches;
 };
 
 TEST_F(LevelFlowTest, TheLevelCompletesWhenTheLastPackArrivesAndIsReportedBeforeTheRowGoes) {

@@ -28,6 +28,7 @@
 #include "game/trade/player_controller.h"
 #include "game/trade/storage_item.h"
 #include "toolkit/core/startup.h"
+#include "support/shipped_yard.h"
 #include "toolkit/sdk/services/analytics_recorder.h"
 #include "toolkit/sdk/services/analytics_services.h"
 
@@ -38,49 +39,16 @@ using engine::Vector3;
 using namespace StorageYard;
 using Menus::MenuEstimationMinigame;
 
-constexpr float kDt = 1.0f / 60.0f;
 
 // The shipped yard on a 540 x 960 screen, entered through the developer's route, which picks up the
 // first item and has the game controller open the minigame on it; fingers come from a script.
-class YardMinigameTest : public ::testing::Test {
+class YardMinigameTest : public sy_test::ShippedYardTest {
 protected:
     void SetUp() override {
-        engine::Prefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
-        engine::Clock::Install(&clock);
-        recorder = Drovane::Services::AnalyticsRecorder::Install();
-        engine::Haptics::Install(haptics);
-        engine::Random::InitState(7);
-        engine::Screen::SetSize(540, 960);
-        world = std::make_unique<engine::World>();
-        world->SetSceneSource(engine::AssetSceneSource());
-        DrovaneTools::RunStartup(*world);
-        ASSERT_TRUE(world->LoadScene("Yard"));
-        touches = std::make_shared<engine::ScriptedTouchSource>();
-        engine::Input::SetSource(touches);
+        ShippedYardTest::SetUp();
+        if (HasFatalFailure()) return;
         engine::World::ConstructionScope scope(*world);
         route = world->CreateObject("Route")->AddComponent<EstimationMinigameRoute>();
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Input::SetSource(nullptr);
-        engine::Haptics::Install(nullptr);
-        Drovane::Services::AnalyticsServices::UseJournal();
-        engine::Clock::Install(nullptr);
-        engine::Screen::Reset();
-        engine::Assets::Clear();
-        engine::Prefs::SetStore(nullptr);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Tick(kDt);
-    }
-    template <class Predicate>
-    bool RunUntil(Predicate done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-            world->Tick(kDt);
-            if (done()) return true;
-        }
-        return false;
     }
     void Tap(Vector2 at) {
         touches->Down(1, at);
@@ -102,11 +70,6 @@ protected:
         return on;
     }
 
-    engine::ManualClock clock;
-    std::shared_ptr<Drovane::Services::AnalyticsRecorder> recorder;
-    std::shared_ptr<engine::RecordingHaptics> haptics = std::make_shared<engine::RecordingHaptics>();
-    std::unique_ptr<engine::World> world;
-    std::shared_ptr<engine::ScriptedTouchSource> touches;
     EstimationMinigameRoute* route = nullptr;
 };
 
