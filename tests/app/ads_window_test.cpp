@@ -1,48 +1,22 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/render/texture.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-// The real program in a window: under Xvfb when the machine has it (as a developer looks at it),
-// else through the offscreen EGL driver. Leak checking is off for the software GL driver's sake.
-Result RunWindowed(const std::string& args) {
-    const char* bin = std::getenv("SY_BINARY_DIR");
-    const std::string program = "'" + std::string(bin ? bin : ".") + "/app/storage-yard' " + args;
-    const std::string command =
-        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; export ASAN_OPTIONS; "
-        "if command -v xvfb-run >/dev/null 2>&1; then env -u SDL_VIDEODRIVER xvfb-run -a " +
-        program + "; else SDL_VIDEODRIVER=offscreen " + program + "; fi 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 // The yard after six seconds in a 540 x 960 window, as a PNG read back (bottom row first).
 std::shared_ptr<engine::Texture> YardShot(const sy_test::TempDir& dir, const std::string& name,
                                           const std::string& extra) {
     const std::string png = dir.File(name + ".png");
-    const Result r = RunWindowed("--frames 380 --seed 7 --data-dir '" + dir.File(name) + "' --screenshot '" +
-                                 png + "' " + extra);
-    if (r.code != 0 && r.output.find("cannot open a window") != std::string::npos) return nullptr;
-    EXPECT_EQ(r.code, 0) << r.output;
+    const sy_test::ProgramResult r = sy_test::RunStorageYardWindowed(
+        "--frames 380 --seed 7 --data-dir '" + dir.File(name) + "' --screenshot '" + png + "' " + extra);
+    if (r.code != 0 && r.out.find("cannot open a window") != std::string::npos) return nullptr;
+    EXPECT_EQ(r.code, 0) << r.out;
     std::string error;
     auto image = engine::Texture::LoadFile(png, error);
     EXPECT_TRUE(image) << error;

@@ -1,35 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/render/texture.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-struct Result {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
-
-// Runs the real program with `env` (shell assignments) in front; the arguments are fixed strings.
-Result RunProgram(const std::string& args, const std::string& env = "") {
-    const char* bin = std::getenv("SY_BINARY_DIR");
-    const std::string command =
-        env + " '" + std::string(bin ? bin : ".") + "/app/storage-yard' " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 // A windowed run through the offscreen EGL driver. The software GL driver leaks at unload, out of
 // the leak checker's reach to name, so leak checking is off for these child processes only.
@@ -58,43 +36,45 @@ TEST(ProgramOptions, BadScreenOptionsAreNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = RunProgram(c.args);
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(c.args);
         EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("usage:"), std::string::npos);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("usage:"), std::string::npos);
     }
 }
 
 TEST(ProgramOptions, HelpListsTheScreenOptions) {
-    const Result r = RunProgram("--help");
+    const sy_test::ProgramResult r = sy_test::RunStorageYard("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--screen WxH", "--dpi D", "--safe-area X,Y,W,H", "--screenshot FILE"})
-        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
 TEST(WindowedProgram, WithoutADisplayItSuggestsHeadlessOrXvfb) {
-    const Result r = RunProgram("--frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("--headless"), std::string::npos);
-    EXPECT_NE(r.output.find("xvfb-run"), std::string::npos);
+    const sy_test::ProgramResult r =
+        sy_test::RunStorageYard("--frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    EXPECT_NE(r.out.find("xvfb-run"), std::string::npos);
 }
 
 TEST(WindowedProgram, HeadlessRunsWithoutAnyDisplay) {
-    const Result r = RunProgram("--headless --frames 30 --screen 1080x2340 --safe-area 0,0,1080,2260",
+    const sy_test::ProgramResult r =
+        sy_test::RunStorageYard("--headless --frames 30 --screen 1080x2340 --safe-area 0,0,1080,2260",
                                 "env -u DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("\"frames\":30"), std::string::npos) << r.output;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"frames\":30"), std::string::npos) << r.out;
 }
 
 TEST(WindowedProgram, ScreenshotIsTheLastFrameAtTheRequestedSize) {
     sy_test::TempDir dir;
     const std::string png = dir.File("shot.png");
-    const Result r = RunProgram(
+    const sy_test::ProgramResult r = sy_test::RunStorageYard(
         "--frames 5 --screen 90x160 --data-dir '" + dir.path() + "' --screenshot '" + png + "'", kOffscreen);
-    if (r.code != 0 && r.output.find("cannot open a window") != std::string::npos)
-        GTEST_SKIP() << "the offscreen EGL driver cannot start here: " << r.output;
-    ASSERT_EQ(r.code, 0) << r.output;
+    if (r.code != 0 && r.out.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "the offscreen EGL driver cannot start here: " << r.out;
+    ASSERT_EQ(r.code, 0) << r.out;
     std::string error;
     auto image = engine::Texture::LoadFile(png, error);
     ASSERT_TRUE(image) << error;
@@ -107,9 +87,10 @@ TEST(WindowedProgram, ScreenshotIsTheLastFrameAtTheRequestedSize) {
     EXPECT_GT(ground.g, ground.r);
     EXPECT_GT(ground.g, ground.b);
 
-    const Result bad = RunProgram("--frames 2 --screenshot /no/such/folder/x.png", kOffscreen);
+    const sy_test::ProgramResult bad =
+        sy_test::RunStorageYard("--frames 2 --screenshot /no/such/folder/x.png", kOffscreen);
     EXPECT_EQ(bad.code, 1);
-    EXPECT_NE(bad.output.find("/no/such/folder/x.png"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.out.find("/no/such/folder/x.png"), std::string::npos) << bad.out;
 }
 
 }  // namespace

@@ -5,15 +5,19 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace sy_test {
 
-ProgramResult RunStorageYard(const std::string& args, const std::string& environment) {
+namespace {
+
+std::string Program() {
     const char* binaryDir = std::getenv("SY_BINARY_DIR");
-    const std::string program = std::string(binaryDir ? binaryDir : ".") + "/app/storage-yard";
+    return "'" + std::string(binaryDir ? binaryDir : ".") + "/app/storage-yard'";
+}
+
+ProgramResult Run(const std::string& command) {
     ProgramResult result;
-    const std::string command =
-        (environment.empty() ? "" : "env " + environment + " ") + program + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     std::array<char, 512> buffer{};
@@ -23,6 +27,20 @@ ProgramResult RunStorageYard(const std::string& args, const std::string& environ
     const int status = pclose(pipe);
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+}  // namespace
+
+ProgramResult RunStorageYard(const std::string& args, const std::string& environment) {
+    return Run((environment.empty() ? "" : "env " + environment + " ") + Program() + " " + args + " 2>&1");
+}
+
+ProgramResult RunStorageYardWindowed(const std::string& args) {
+    const std::string program = Program() + " " + args;
+    return Run(
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; export ASAN_OPTIONS; "
+        "if command -v xvfb-run >/dev/null 2>&1; then env -u SDL_VIDEODRIVER xvfb-run -a " +
+        program + "; else SDL_VIDEODRIVER=offscreen " + program + "; fi 2>&1");
 }
 
 }  // namespace sy_test

@@ -11,5 +11,8 @@ struct ProgramResult {
 
 // Runs the built storage-yard with a shell argument string (quote as for sh).
 ProgramResult RunStorageYard(const std::string& args, const std::string& environment = "");
+// The same in a window: under Xvfb when the machine has it (as a developer looks at it), else through
+// the offscreen EGL driver. Leak checking is off: the software GL driver leaks at unload.
+ProgramResult RunStorageYardWindowed(const std::string& args);
 
 }  // namespace sy_test
