@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
-#include "engine/data/scene_loader.h"
-#include "engine/platform/haptics.h"
-#include "engine/platform/screen.h"
-#include "engine/prefs/prefs.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -21,9 +15,7 @@
 #include "game/trade/item_stacker.h"
 #include "game/trade/player_controller.h"
 #include "game/trade/storage_item.h"
-#include "toolkit/core/startup.h"
-#include "toolkit/sdk/services/analytics_recorder.h"
-#include "toolkit/sdk/services/analytics_services.h"
+#include "support/shipped_yard.h"
 #include "toolkit/tessel/method_agent.h"
 #include "toolkit/tessel/minion.h"
 #include "toolkit/tessel/slider_agent.h"
@@ -35,34 +27,13 @@ using namespace StorageYard;
 using namespace DrovaneTools::Tessel;
 
 // The shipped yard with the inspector panel over it.
-class YardInspectorTest : public ::testing::Test {
+class YardInspectorTest : public sy_test::ShippedYardTest {
 protected:
     void SetUp() override {
-        engine::Prefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
-        engine::Clock::Install(&clock);
-        recorder = Drovane::Services::AnalyticsRecorder::Install();
-        engine::Haptics::Install(haptics);
-        engine::Random::InitState(7);
-        engine::Screen::SetSize(540, 960);
-        world = std::make_unique<engine::World>();
-        world->SetSceneSource(engine::AssetSceneSource());
-        DrovaneTools::RunStartup(*world);
-        ASSERT_TRUE(world->LoadScene("Yard"));
+        ShippedYardTest::SetUp();
+        if (HasFatalFailure()) return;
         gui = engine::Assets::LoadTemplate("tessel/TesselGUI")->Instantiate()->GetComponent<TesselGUI>();
         ASSERT_NE(gui, nullptr);
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Haptics::Install(nullptr);
-        Drovane::Services::AnalyticsServices::UseJournal();
-        engine::Clock::Install(nullptr);
-        engine::Screen::Reset();
-        engine::Assets::Clear();
-        engine::Prefs::SetStore(nullptr);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Tick(1.0f / 60);
     }
     Minion* Block(const std::string& type) const {
         for (const auto& block : gui->minions)
@@ -78,10 +49,6 @@ protected:
     }
 
     const engine::LogCapture quiet;
-    engine::ManualClock clock;
-    std::shared_ptr<Drovane::Services::AnalyticsRecorder> recorder;
-    std::shared_ptr<engine::RecordingHaptics> haptics = std::make_shared<engine::RecordingHaptics>();
-    std::unique_ptr<engine::World> world;
     TesselGUI* gui = nullptr;
 };
 
