@@ -8,8 +8,8 @@ Run again after changing a layout: python3 scripts/make_tessel_templates.py
 import json
 import math
 import os
-import struct
-import zlib
+
+from make_ui_icons import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 TEMPLATES = os.path.join(ROOT, "templates", "tessel")
@@ -311,19 +311,6 @@ def settings():
 # --- icons -----------------------------------------------------------------------------------------
 
 SS = 4
-
-
-def write_png(path, width, height, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def draw(path, size, inside):
