@@ -174,6 +174,10 @@ void VirtualJoystick::Update() {
         input = inputRaw = inputDelta = inputNormalized = Vector2::zero;
         inputMagnitude = 0.0f;
         inputIsMinValid = false;
+        // A joystick that rests at its rest position stays there when the layout moves it (the
+        // screen turns, a banner lifts the safe area), not only from the next release on.
+        if (joystickType == JoystickTypes::Reset || joystickType == JoystickTypes::Fixed)
+            startPosition = currentPosition = RestPosition();
     }
     if (Skin* skin = virtualJoystickSkin.Get()) skin->OnUpdate();
 }

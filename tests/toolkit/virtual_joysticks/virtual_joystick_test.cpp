@@ -253,6 +253,40 @@ TEST_F(JoystickTest, ResetReturnsToTheRestPositionAfterRelease) {
     EXPECT_EQ(d->CurrentPosition(), Vector2(700, 700));
 }
 
+// A resting Reset or Fixed joystick follows its rest position when the layout moves it (a banner
+// lifting the safe area); one held by a finger, or of a type that rests where it was let go, stays.
+TEST_F(JoystickTest, AnIdleJoystickFollowsItsRestPositionWhenTheLayoutMoves) {
+    struct Case {
+        Types type;
+        bool follows;
+    };
+    for (const Case& c : {Case{Types::Reset, true}, Case{Types::Fixed, true}, Case{Types::Default, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        VirtualJoystick* j = Make(c.type, {540, 300}, true);
+        Frame();
+        skin->rest->transform()->SetPosition({540, 470, 0});
+        Frame();
+        EXPECT_EQ(skin->drawnCentre, c.follows ? Vector2(540, 470) : Vector2(540, 300));
+        EXPECT_EQ(j->Input(), Vector2::zero);
+        world->Destroy(j->sceneObject());
+        Frame();
+    }
+
+    // Held, the centre stays where the finger put it.
+    VirtualJoystick* j = Make(Types::Reset, {540, 300}, true);
+    Frame();
+    source->Down(0, {600, 600});
+    Frame();
+    skin->rest->transform()->SetPosition({540, 470, 0});
+    source->Move(0, {620, 600});
+    Frame();
+    EXPECT_EQ(j->StartPosition(), Vector2(600, 600));
+    EXPECT_GT(j->Input().x, 0.0f);
+    source->Up(0, {620, 600});
+    Frame();
+    EXPECT_EQ(skin->drawnCentre, Vector2(540, 470));
+}
+
 TEST_F(JoystickTest, FollowDragsTheCentreAfterTheFingerWithSmoothing) {
     VirtualJoystick* j = Make(Types::Follow);
     Frame();
