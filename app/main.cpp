@@ -53,6 +53,14 @@ bool ReportDataFailures() {
     return true;
 }
 
+// The same once the run has loaded what it needs: what it did not load is read too, so a broken file
+// stops every run, not only the one that would need it (an example scene, a capture run).
+bool ReportAnyDataFailures() {
+    engine::Assets::LoadAll();
+    engine::CheckSceneFiles();
+    return ReportDataFailures();
+}
+
 // Start-up and the game's scene, shared by the headless and the windowed run. Everything the
 // scene loads is loaded here, so broken data stops the program before its first frame.
 bool StartGame(engine::World& world, const app::Options& options, app::GameSession& session) {
@@ -83,10 +91,10 @@ bool StartGame(engine::World& world, const app::Options& options, app::GameSessi
                          options.scene.c_str());
             return false;
         }
-        return !ReportDataFailures() && app::InstallInspector(options);
+        return !ReportAnyDataFailures() && app::InstallInspector(options);
     }
     const bool started = session.Start(world, options) && app::InstallInspector(options);
-    return !ReportDataFailures() && started;
+    return !ReportAnyDataFailures() && started;
 }
 
 int RunHeadless(const app::Options& options) {

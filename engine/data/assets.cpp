@@ -1,5 +1,6 @@
 #include "engine/data/assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -243,6 +244,26 @@ void Assets::Clear() {
 
 const std::vector<std::string>& Assets::Failures() {
     return State().failures;
+}
+
+std::vector<std::string> Assets::NamesIn(std::string_view subfolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(Folder()) / subfolder;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        names.push_back(it->path().lexically_relative(root).replace_extension().generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Assets::LoadAll() {
+    for (const std::string& name : NamesIn("data"))
+        Load(name);
+    for (const std::string& name : NamesIn("templates"))
+        LoadTemplate(name);
 }
 
 void Assets::ReportUnusable(std::string file) {

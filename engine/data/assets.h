@@ -41,6 +41,12 @@ public:
     // ("data/Money.json", "templates/menus/MenuManager.json", "resources/<name>.json",
     // "scenes/<name>.json"), for a program that stops on bad data.
     static const std::vector<std::string>& Failures();
+    // Loads every data asset and template of the folder not loaded yet, so that a broken file anywhere
+    // is in Failures(), not only once something asks for it (a program checking its data at start-up).
+    static void LoadAll();
+    // The names of the JSON files under a subfolder of the assets folder ("data", "scenes"): paths
+    // below it without ".json", '/'-separated, sorted; empty when the subfolder is missing.
+    static std::vector<std::string> NamesIn(std::string_view subfolder);
     // Adds a file that loaded but holds values its user cannot work with (named in the log by the
     // caller), in the same form, so it stops start-up like a file that did not load.
     static void ReportUnusable(std::string file);

@@ -104,7 +104,8 @@ public:
         }
         done_ += built;
         if (!Report()) return -1.0f;
-        if (objects && next_ < objects->size()) return total_ > 0 ? static_cast<float>(done_) / static_cast<float>(total_) : 0.0f;
+        if (objects && next_ < objects->size())
+            return total_ > 0 ? static_cast<float>(done_) / static_cast<float>(total_) : 0.0f;
         ctx_.ResolveDeferred(internal::RootsScope(roots_));
         return Report() ? 1.0f : -1.0f;
     }
@@ -128,27 +129,40 @@ private:
     int done_ = 0;
 };
 
+// The scene file read and its shape checked, ready to be built in pieces; null (logged, recorded) when
+// it cannot be read or has the wrong shape.
+std::unique_ptr<AssetSceneBuild> OpenAssetScene(std::string_view name, int objectsPerStep) {
+    if (!Assets::IsValidName(name)) {
+        Log::Error("Scene name \"" + std::string(name) + "\" is not a valid name under the assets folder");
+        return nullptr;
+    }
+    const std::string path = Assets::Folder() + "/scenes/" + std::string(name) + ".json";
+    const std::string file = "scenes/" + std::string(name) + ".json";
+    ReadContext ctx(path);
+    Json data;
+    if (!internal::ReadJsonFile(path, data, ctx)) {
+        internal::LogErrors(ctx);
+        internal::RecordFailure(file);
+        return nullptr;
+    }
+    auto build = std::make_unique<AssetSceneBuild>(path, file, std::move(data), objectsPerStep);
+    if (!build->CheckShape()) return nullptr;
+    return build;
+}
+
 }  // namespace
 
 StepwiseSceneSource AssetStepwiseSceneSource(int objectsPerStep) {
     return [objectsPerStep](World&, std::string_view name) -> std::unique_ptr<SceneBuild> {
-        if (!Assets::IsValidName(name)) {
-            Log::Error("Scene name \"" + std::string(name) + "\" is not a valid name under the assets folder");
-            return nullptr;
-        }
-        const std::string path = Assets::Folder() + "/scenes/" + std::string(name) + ".json";
-        const std::string file = "scenes/" + std::string(name) + ".json";
-        ReadContext ctx(path);
-        Json data;
-        if (!internal::ReadJsonFile(path, data, ctx)) {
-            internal::LogErrors(ctx);
-            internal::RecordFailure(file);
-            return nullptr;
-        }
-        auto build = std::make_unique<AssetSceneBuild>(path, file, std::move(data), objectsPerStep);
-        if (!build->CheckShape()) return nullptr;
-        return build;
+        return OpenAssetScene(name, objectsPerStep);
     };
+}
+
+bool CheckSceneFiles() {
+    bool ok = true;
+    for (const std::string& name : Assets::NamesIn("scenes"))
+        ok = OpenAssetScene(name, 1) != nullptr && ok;
+    return ok;
 }
 
 SceneSource AssetSceneSource() {

@@ -16,6 +16,10 @@ SceneSource AssetSceneSource();
 // large scene spreads over frames. A root entry is never split.
 StepwiseSceneSource AssetStepwiseSceneSource(int objectsPerStep = 40);
 
+// Reads every scene file of the assets folder and checks its shape, building nothing; a broken one is
+// logged and recorded in Assets::Failures() as when it is loaded. False when any is broken.
+bool CheckSceneFiles();
+
 // Builds the scene's objects into the world's active scene. On malformed data every error is logged
 // with the file and field path, nothing of the scene comes alive, and false is returned.
 bool BuildScene(World& world, const Json& data, const std::string& file);

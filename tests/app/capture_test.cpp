@@ -26,7 +26,8 @@ std::string AssetsWith(const sy_test::TempDir& dir, const std::string& file,
     return assets;
 }
 
-// What a run needs only for --capture or --build-type stops only the runs that ask for it.
+// A broken file stops every run, whether it needs it or not; missing build settings stop only the runs
+// that override them.
 TEST(CaptureRun, StopsWhenWhatItNeedsIsBrokenOrMissing) {
     const struct {
         const char* what;
@@ -37,7 +38,8 @@ TEST(CaptureRun, StopsWhenWhatItNeedsIsBrokenOrMissing) {
     } cases[] = {
         {"a broken hand overlay", "templates/presentation/UAHandOverlay.json", "{", "--capture",
          "storage-yard: cannot start: --capture needs the template \"presentation/UAHandOverlay\""},
-        {"a broken hand overlay, not asked for", "templates/presentation/UAHandOverlay.json", "{", "", ""},
+        {"a broken hand overlay, not asked for", "templates/presentation/UAHandOverlay.json", "{", "",
+         "storage-yard: cannot start: broken data in templates/presentation/UAHandOverlay.json"},
         {"a missing hand picture", "ui/tutorial_hand/hand_skin.png", std::nullopt, "--capture",
          "missing sprite \"ui/tutorial_hand/hand_skin.png\""},
         {"no build settings", "resources/BuildHelpersSetting.json", std::nullopt, "--build-type UA",

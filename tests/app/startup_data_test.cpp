@@ -114,8 +114,29 @@ TEST(StartupData, ARepeatedTuningKeyStopsTheProgram) {
             "--headless --frames 2 --data-dir '" + dir.File("data") + "'", "SY_ASSETS_DIR='" + assets + "'");
         EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("storage-yard: cannot start: broken data in " + std::string(c.broken) + " under " +
-                             assets + " (errors above)"),
+        EXPECT_NE(r.out.find("storage-yard: cannot start: broken data in " + std::string(c.broken) +
+                             " under " + assets + " (errors above)"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "no frame may run: " << r.out;
+    }
+}
+
+// A file that only an example scene, a capture run or the inspector reads stops the game's run too:
+// every data asset, template and scene file is read before the first frame.
+TEST(StartupData, AFileOnlyAnotherRunReadsStopsTheGameToo) {
+    for (const char* file : {"templates/BankExample/Coin.json", "templates/BankExample/BankEntry.json",
+                             "data/CameraExample/Bump.json", "scenes/LevelExample/Level1.json",
+                             "templates/tessel/TesselGUI.json"}) {
+        SCOPED_TRACE(file);
+        sy_test::TempDir dir;
+        const std::string assets = BreakAssets(dir, file, "");
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            "--headless --frames 2 --data-dir '" + dir.File("data") + "'", "SY_ASSETS_DIR='" + assets + "'");
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(assets + "/" + file + ": not valid JSON"), std::string::npos) << r.out;
+        // Files that name it follow it in the list.
+        EXPECT_NE(r.out.find("storage-yard: cannot start: broken data in " + std::string(file)),
                   std::string::npos)
             << r.out;
         EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "no frame may run: " << r.out;
@@ -128,9 +149,9 @@ TEST(StartupData, SimulatedAdSettingsOutOfRangeStopARunThatUsesThem) {
     const std::string constants = ReadSource("assets/resources/DrovaneConstants.json");
     ASSERT_NE(constants.find("\"interstitialFillRate\": 0.9"), std::string::npos);
     sy_test::TempDir dir;
-    const std::string assets = BreakAssets(dir, "resources/DrovaneConstants.json",
-                                           Replaced(constants, "\"interstitialFillRate\": 0.9",
-                                                    "\"interstitialFillRate\": 1.5"));
+    const std::string assets =
+        BreakAssets(dir, "resources/DrovaneConstants.json",
+                    Replaced(constants, "\"interstitialFillRate\": 0.9", "\"interstitialFillRate\": 1.5"));
     const std::string env = "SY_ASSETS_DIR='" + assets + "'";
     const sy_test::ProgramResult simulated = sy_test::RunStorageYard(
         "--headless --ads simulated --frames 2 --data-dir '" + dir.File("simulated") + "'", env);
@@ -138,8 +159,9 @@ TEST(StartupData, SimulatedAdSettingsOutOfRangeStopARunThatUsesThem) {
     EXPECT_NE(simulated.out.find("SimulatedAdvertisement.interstitialFillRate must lie in [0, 1], not 1.5"),
               std::string::npos)
         << simulated.out;
-    EXPECT_NE(simulated.out.find("storage-yard: cannot start: broken data in resources/DrovaneConstants.json under " +
-                                 assets + " (errors above)"),
+    EXPECT_NE(simulated.out.find(
+                  "storage-yard: cannot start: broken data in resources/DrovaneConstants.json under " +
+                  assets + " (errors above)"),
               std::string::npos)
         << simulated.out;
     EXPECT_EQ(simulated.out.find("\"frames\""), std::string::npos) << "no frame may run: " << simulated.out;
