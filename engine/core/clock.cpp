@@ -77,8 +77,12 @@ DateTime IClock::UtcNow() const {
     return DateTimeFromUnixMs(UnixMilliseconds());
 }
 
+int64_t IClock::LocalUnixMilliseconds() const {
+    return UnixMilliseconds() + int64_t{UtcOffsetMinutes()} * 60000;
+}
+
 DateTime IClock::LocalNow() const {
-    return DateTimeFromUnixMs(UnixMilliseconds() + int64_t{UtcOffsetMinutes()} * 60000);
+    return DateTimeFromUnixMs(LocalUnixMilliseconds());
 }
 
 int64_t SystemClock::UnixMilliseconds() const {

@@ -23,6 +23,7 @@ public:
     virtual int UtcOffsetMinutes() const = 0;  // local time minus UTC
 
     int64_t UnixSeconds() const;
+    int64_t LocalUnixMilliseconds() const;  // local wall-clock time, counted like Unix time
     DateTime UtcNow() const;
     DateTime LocalNow() const;
 };

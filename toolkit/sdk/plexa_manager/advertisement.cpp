@@ -216,29 +216,23 @@ void Advertisement::PublishBanner() {
 void Advertisement::PollInterstitial() {
     auto* sdk = Sdk();
     bIsInterstitialAvailable = sdk && sdk->IsInterstitialAvailable();
-    if (bIsInterstitialAvailable == isInterstitialAvailable) return;
-    isInterstitialAvailable = bIsInterstitialAvailable;
-    if (isInterstitialAvailable) {
-        AdsManagerDebug("[Interstitial] Available");
-        OnInterstitialAvailable.Invoke();
-    } else {
-        AdsManagerDebug("[Interstitial] Not Available");
-        OnInterstitialNotAvailable.Invoke();
-    }
+    Publish(bIsInterstitialAvailable, isInterstitialAvailable, "[Interstitial]", OnInterstitialAvailable,
+            OnInterstitialNotAvailable);
 }
 
 void Advertisement::PollRewarded() {
     auto* sdk = Sdk();
     bIsRewardedVideoAvailable = sdk && sdk->IsRewardedVideoAvailable();
-    if (bIsRewardedVideoAvailable == isRewardedVideoAvailable) return;
-    isRewardedVideoAvailable = bIsRewardedVideoAvailable;
-    if (isRewardedVideoAvailable) {
-        AdsManagerDebug("[Rewarded] Available");
-        OnRewardedVideoAvailable.Invoke();
-    } else {
-        AdsManagerDebug("[Rewarded] Not Available");
-        OnRewardedVideoNotAvailable.Invoke();
-    }
+    Publish(bIsRewardedVideoAvailable, isRewardedVideoAvailable, "[Rewarded]", OnRewardedVideoAvailable,
+            OnRewardedVideoNotAvailable);
+}
+
+void Advertisement::Publish(bool polled, bool& published, std::string_view tag, engine::Event<>& onAvailable,
+                            engine::Event<>& onNotAvailable) {
+    if (polled == published) return;
+    published = polled;
+    AdsManagerDebug(std::string(tag) + (published ? " Available" : " Not Available"));
+    (published ? onAvailable : onNotAvailable).Invoke();
 }
 
 void Advertisement::UpdateAutoAds() {

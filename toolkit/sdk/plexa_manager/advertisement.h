@@ -126,6 +126,9 @@ private:
     void PublishBanner();
     void PollInterstitial();
     void PollRewarded();
+    // Copies a polled availability into its published flag; a change is logged and raised once.
+    void Publish(bool polled, bool& published, std::string_view tag, engine::Event<>& onAvailable,
+                 engine::Event<>& onNotAvailable);
     void UpdateAutoAds();
     engine::Routine DelayedCallRoutine(float delay, std::function<void()> callback);
 

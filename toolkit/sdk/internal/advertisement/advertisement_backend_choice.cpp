@@ -38,10 +38,6 @@ void AdvertisementBackendChoice::SetRunOverride(std::optional<AdvertisementBacke
     Override() = kind;
 }
 
-std::optional<AdvertisementBackendKind> AdvertisementBackendChoice::RunOverride() {
-    return Override();
-}
-
 AdvertisementBackendKind AdvertisementBackendChoice::Resolve(const DrovaneCustomConstants& constants) {
     return Override().value_or(constants.AdvertisementBackend);
 }

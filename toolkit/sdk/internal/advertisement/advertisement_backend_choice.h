@@ -35,7 +35,6 @@ public:
 
     // Process-wide, like the other program options; nothing puts the asset's choice back.
     static void SetRunOverride(std::optional<AdvertisementBackendKind> kind);
-    static std::optional<AdvertisementBackendKind> RunOverride();
 
     static AdvertisementBackendKind Resolve(const DrovaneCustomConstants& constants);
     // The backend of that kind (the simulated one with the constants' settings); null for None.

@@ -18,24 +18,19 @@ using Services::AdType;
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::min();
 
-// Local wall-clock time in milliseconds: what the delay between full-screen ads is measured in.
-int64_t LocalNowMs() {
-    const engine::IClock& clock = engine::Clock::Get();
-    return clock.UnixMilliseconds() + int64_t{clock.UtcOffsetMinutes()} * 60'000;
-}
-
 void Journal(AdAction action, AdType type, const std::string& sdkName, std::string_view placement) {
     Services::AnalyticsServices::GameMetrics().AddAdEvent(
         {.action = action, .adType = type, .sdkName = sdkName, .placement = std::string(placement)});
 }
 
 // A backend that reports twice still reaches the caller once.
-AdCompletion Once(AdCompletion completion) {
-    auto pending = std::make_shared<AdCompletion>(std::move(completion));
-    return [pending](bool result) {
-        if (!pending->operator bool()) return;
-        AdCompletion call = std::exchange(*pending, {});
-        call(result);
+template <class... Args>
+std::function<void(Args...)> Once(std::function<void(Args...)> call) {
+    auto pending = std::make_shared<std::function<void(Args...)>>(std::move(call));
+    return [pending](Args... args) {
+        if (!*pending) return;
+        std::function<void(Args...)> taken = std::exchange(*pending, {});
+        taken(args...);
     };
 }
 
@@ -77,11 +72,11 @@ bool AdvertisementManager::IsRewardedVideoAvailable() {
 bool AdvertisementManager::HeldBackByDelay() const {
     if (_lastInterstitialShowed == kNever) return false;
     const int64_t delayMs = int64_t{DrovaneInternal::ConfigurationConstants().InterstitialDelay} * 1000;
-    return LocalNowMs() - _lastInterstitialShowed < delayMs;
+    return engine::Clock::Get().LocalUnixMilliseconds() - _lastInterstitialShowed < delayMs;
 }
 
 void AdvertisementManager::RestartDelay() {
-    _lastInterstitialShowed = LocalNowMs();
+    _lastInterstitialShowed = engine::Clock::Get().LocalUnixMilliseconds();
 }
 
 void AdvertisementManager::ShowInterstitial(AdCompletion onShown) {
@@ -103,11 +98,11 @@ void AdvertisementManager::ShowInterstitial(AdCompletion onShown, std::string_vi
     }
     Journal(AdAction::Show, AdType::Interstitial, sdkName_, placement);
     _advertisement->ShowInterstitial(
-        Once([this, onShown = std::move(onShown), where = std::string(placement)](bool result) {
+        Once(AdCompletion([this, onShown = std::move(onShown), where = std::string(placement)](bool result) {
             Journal(result ? AdAction::Completed : AdAction::Failed, AdType::Interstitial, sdkName_, where);
             if (onShown) onShown(result);
             RestartDelay();
-        }));
+        })));
 }
 
 void AdvertisementManager::ShowRewardedVideo(AdCompletion onRewardedFinished) {
@@ -123,13 +118,14 @@ void AdvertisementManager::ShowRewardedVideo(AdCompletion onRewardedFinished, st
         return;
     }
     Journal(AdAction::Show, AdType::RewardedVideo, sdkName_, placement);
-    _advertisement->ShowRewardedVideo(Once([this, onRewardedFinished = std::move(onRewardedFinished),
-                                            where = std::string(placement)](bool rewarded) {
+    _advertisement->ShowRewardedVideo(Once(AdCompletion([this,
+                                                         onRewardedFinished = std::move(onRewardedFinished),
+                                                         where = std::string(placement)](bool rewarded) {
         Journal(rewarded ? AdAction::Completed : AdAction::Failed, AdType::RewardedVideo, sdkName_, where);
         if (onRewardedFinished) onRewardedFinished(rewarded);
         // A rewarded video counts as a full-screen ad for the next interstitial's delay.
         RestartDelay();
-    }));
+    })));
 }
 
 void AdvertisementManager::ShowBanner(AdCallback onShown) {
@@ -141,13 +137,11 @@ void AdvertisementManager::ShowBanner(AdCallback onShown) {
         return;
     }
     Journal(AdAction::Show, AdType::Banner, sdkName_, kDefaultPlacement);
-    auto reported = std::make_shared<bool>(false);
-    _advertisement->ShowBanner([this, reported, onShown = std::move(onShown)] {
-        if (std::exchange(*reported, true)) return;
+    _advertisement->ShowBanner(Once(AdCallback([this, onShown = std::move(onShown)] {
         Journal(AdAction::Completed, AdType::Banner, sdkName_, kDefaultPlacement);
         DrovaneInternal::Analytics().BannerLoaded("", "", "", "");
         if (onShown) onShown();
-    });
+    })));
 }
 
 void AdvertisementManager::HideBanner(AdCallback) {
