@@ -137,16 +137,19 @@ void UAHand::BeginRelease() {
 
 void UAHand::Animate(float step) {
     const engine::Vector3 up = engine::Vector3::up;  // screen up under the overlay
+    // The pose at progress t of the press or release; `lift` scales the curve's rise.
+    auto pose = [&](float t, float lift) {
+        pivotPosition += up * (positionCurve.Evaluate(t) * lift);
+        pivotRotation += engine::Vector3(0.0f, 0.0f, rotationCurve.Evaluate(t));
+        const float s = size * sizeCurve.Evaluate(t);
+        pivotSize = engine::Vector3(s, s, s);
+        image->color.a = t;
+        circleOpacity = t;
+    };
     if (descending) {
         if (timer > 0.0f) {
             timer -= step;
-            const float p = 1.0f - timer / duration;
-            pivotPosition += up * (positionCurve.Evaluate(p) * size);
-            pivotRotation += engine::Vector3(0.0f, 0.0f, rotationCurve.Evaluate(p));
-            const float s = size * sizeCurve.Evaluate(p);
-            pivotSize = engine::Vector3(s, s, s);
-            image->color.a = p;
-            circleOpacity = p;
+            pose(1.0f - timer / duration, size);
         } else {
             circleOpacity = 1.0f;
             descending = false;
@@ -154,14 +157,8 @@ void UAHand::Animate(float step) {
     } else if (ascending) {
         if (timer > 0.0f) {
             timer -= step;
-            const float q = timer / duration;
             // The release's lift is in pixels, not scaled by size as the press's is.
-            pivotPosition += up * positionCurve.Evaluate(q);
-            pivotRotation += engine::Vector3(0.0f, 0.0f, rotationCurve.Evaluate(q));
-            const float s = size * sizeCurve.Evaluate(q);
-            pivotSize = engine::Vector3(s, s, s);
-            image->color.a = q;
-            circleOpacity = q;
+            pose(timer / duration, 1.0f);
         } else {
             circleOpacity = 0.0f;
             ascending = false;

@@ -62,7 +62,6 @@ public:
 
     // The panel this agent belongs to, through its block; null for an agent in no block.
     TesselGUI* Gui() const;
-    bool watching() const { return watching_; }
 
     static void Reflect(engine::TypeBuilder<Agent>& t);
 

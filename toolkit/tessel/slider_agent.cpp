@@ -1,5 +1,7 @@
 #include "toolkit/tessel/slider_agent.h"
 
+#include "engine/math/mathf.h"
+
 #include "engine/data/object_template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -19,16 +21,6 @@
 #include "engine/ui/text.h"
 
 namespace DrovaneTools::Tessel {
-namespace {
-
-float InverseLerp(float a, float b, float v) {
-    if (a == b) return 0.0f;
-    const float t = (v - a) / (b - a);
-    return t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
-}
-
-}  // namespace
-
 void SliderAgent::Load(float min, float max) {
     Agent::Load();
     range = {min, max};
@@ -59,7 +51,7 @@ void SliderAgent::Tick() {
             current = std::get<float>(v);
         else if (std::holds_alternative<int>(v))
             current = static_cast<float>(std::get<int>(v));
-        slider->SetValueWithoutNotify(InverseLerp(range.x, range.y, current));
+        slider->SetValueWithoutNotify(engine::Mathf::InverseLerp(range.x, range.y, current));
         ShowValue();
     }
     Agent::Tick();

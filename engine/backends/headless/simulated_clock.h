@@ -19,7 +19,6 @@ public:
 
     // Negative steps are ignored: wall-clock time here never runs back.
     void Advance(double seconds);
-    double ElapsedSeconds() const { return elapsed_; }
 
     // A start instant that depends only on the seed: 2026-01-01T00:00:00Z plus the seed modulo one
     // year, in whole seconds.
