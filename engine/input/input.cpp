@@ -30,6 +30,7 @@ public:
     std::vector<int> transitioned;  // fingers that changed phase this frame
     std::shared_ptr<ITouchSource> source;
     PointerOverUiTest overUiTest = nullptr;
+    UiCaptureTest captureTest = nullptr;
     bool cursorLocked = false;
     float frameDelta = 0.0f;
     uint32_t keysQueued = 0;  // one bit per Key
@@ -69,6 +70,10 @@ void Input::SetPointerOverUiTest(PointerOverUiTest test) {
 bool Input::IsPointerOverUi(int pointerId) {
     const PointerOverUiTest test = S().overUiTest;
     return test ? test(pointerId) : false;
+}
+
+void Input::SetUiCaptureTest(UiCaptureTest test) {
+    S().captureTest = test;
 }
 
 bool Input::cursorLocked() {
@@ -176,8 +181,8 @@ void Input::Apply(const TouchEvent& e) {
                 touch->phase = TouchPhase::Moved;
                 return;
             }
-            S().touches.push_back(
-                Touch{e.fingerId, e.position, Vector2::zero, S().frameDelta, TouchPhase::Began});
+            S().touches.push_back(Touch{e.fingerId, e.position, Vector2::zero, S().frameDelta, TouchPhase::Began,
+                                        S().captureTest && S().captureTest(e.position)});
             S().transitioned.push_back(e.fingerId);
             return;
         case TouchEvent::Type::Move:

@@ -45,6 +45,13 @@ public:
     static void SetPointerOverUiTest(PointerOverUiTest test);
     static bool IsPointerOverUi(int pointerId);
 
+    // Who owns a touch is decided once, when it goes down: a touch that begins where the UI wants
+    // it (an overlay, a panel, a button) is the UI's for its whole life, even when it slides off
+    // onto the game, and Touch::capturedByUi says so; game input skips such touches. The UI's event
+    // system installs the test; without one every touch is the game's.
+    using UiCaptureTest = bool (*)(Vector2 screenPoint);
+    static void SetUiCaptureTest(UiCaptureTest test);
+
     // Keys pressed on a keyboard: a press queued by the platform (or a test) before a frame reads as
     // down for that one frame. Repeats are the platform's to drop.
     static void QueueKeyDown(Key key);

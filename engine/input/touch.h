@@ -13,6 +13,9 @@ struct Touch {
     Vector2 deltaPosition;   // since the previous frame; zero in the frame the touch began
     float deltaTime = 0.0f;  // unscaled seconds since the previous frame
     TouchPhase phase = TouchPhase::Began;
+    // The UI took this touch when it went down (it began on an overlay, a panel or a button) and
+    // keeps it for its whole life: game input does not hear it. See Input::SetUiCaptureTest.
+    bool capturedByUi = false;
 
     bool IsDown() const { return phase != TouchPhase::Ended && phase != TouchPhase::Canceled; }
 };

@@ -37,6 +37,7 @@ bool OverUi(int pointerId) {
 
 EventSystem& EventSystem::Of(World& world) {
     Input::SetPointerOverUiTest(&OverUi);
+    Input::SetUiCaptureTest(&EventSystem::CapturesTouchAt);
     return world.Service<EventSystem>();
 }
 
@@ -58,6 +59,11 @@ bool EventSystem::IsPointerOverObject(int pointerId) {
         touch = Input::FindTouch(pointerId);
     }
     return touch && ui->Raycast(touch->position) != nullptr;
+}
+
+bool EventSystem::CapturesTouchAt(Vector2 screenPoint) {
+    UiSystem* ui = UiSystem::Find();
+    return ui && ui->Raycast(screenPoint) != nullptr;
 }
 
 EventSystem::Pointer* EventSystem::Find(int id) {

@@ -19,7 +19,8 @@ class Graphic;
 // OnDrag once the finger has moved past the drag threshold. A lift over the same click handler that
 // took the press is a click. A press also moves the selection (keyboard focus for text fields).
 //
-// It answers the input layer's "is this pointer over UI" as well.
+// It answers the input layer's "is this pointer over UI" as well, and decides who owns a touch
+// (CapturesTouchAt).
 class EventSystem final : public IWorldSystem {
 public:
     static EventSystem& Of(World& world);
@@ -34,6 +35,12 @@ public:
     // The top-most raycast target under a finger of this frame's touch list; Input::kMousePointerId
     // asks about the primary pointer.
     bool IsPointerOverObject(int pointerId);
+
+    // The one rule for who owns a touch, asked by the input layer when a touch goes down: the UI
+    // takes it when it lands on a raycast target that blocks (a full-screen overlay's backdrop, a
+    // panel, a button), and keeps it until it lifts (Touch::capturedByUi). Graphics authored with
+    // raycastTarget off, or under a group that does not block raycasts, leave the touch to the game.
+    static bool CapturesTouchAt(Vector2 screenPoint);
 
     Component* currentSelected() const { return selected_.Get(); }
     void SetSelected(Component* component);

@@ -103,6 +103,9 @@ void TouchManager::SingleFingerPass(int count) {
         std::optional<FingerTouch>& slot = currentFinger[static_cast<size_t>(id)];
         switch (touch.phase) {
             case TouchPhase::Began: {
+                // The UI took it (it began on an overlay, a panel or a button): not the game's, for
+                // its whole life, so its held frames and its release find no record either.
+                if (touch.capturedByUi) continue;
                 if (!IsTouchInRectZone(touch.position)) return;
                 FingerTouch f;
                 f.id = id;

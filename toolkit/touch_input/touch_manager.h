@@ -22,7 +22,9 @@ namespace DrovaneTools::TouchInput {
 // Per-finger state lives in arrays indexed by finger id with MaxSimultaneousTouch entries. A touch
 // the arrays cannot hold (an id outside them) and a held touch the manager never saw begin (it
 // began outside the zone, or before input was switched on) are skipped: they raise nothing, keep
-// no state and do not use up one of the MaxSimultaneousTouch touches processed per frame. A
+// no state and do not use up one of the MaxSimultaneousTouch touches processed per frame. So is a
+// touch the UI took when it went down (engine::Touch::capturedByUi: it began on an overlay, a panel
+// or a button), for its whole life: what lies under the UI never hears it. A
 // cancelled touch (the platform took the finger away) ends like a release but is no tap and no
 // swipe: OnTouchUp is raised so that holders such as the joystick let go.
 class TouchManager {

@@ -232,5 +232,37 @@ TEST_F(ButtonTest, AnswersWhetherAFingerIsOverUi) {
     EXPECT_FALSE(Input::IsPointerOverUi(0));
 }
 
+// Ownership is settled when a finger goes down and lasts until it lifts, whatever moves on the
+// screen afterwards: game input reads the flag instead of asking the UI again.
+TEST_F(ButtonTest, AFingerThatGoesDownOnTheUiStaysTheUisUntilItLifts) {
+    auto captured = [](int id) {
+        const Touch* t = Input::FindTouch(id);
+        return t && t->capturedByUi;
+    };
+    touches->Down(0, {100, 100});  // on the button
+    touches->Down(1, {300, 200});  // on nothing
+    world->Tick(kUiDt);
+    EXPECT_TRUE(captured(0));
+    EXPECT_FALSE(captured(1));
+
+    touches->Move(0, {300, 250});  // slides off onto the game
+    touches->Move(1, {100, 100});  // slides onto the button
+    world->Tick(kUiDt);
+    EXPECT_TRUE(captured(0));
+    EXPECT_FALSE(captured(1));
+    canvas->sceneObject()->SetActive(false);  // the UI goes away under the finger
+    world->Tick(kUiDt);
+    EXPECT_TRUE(captured(0));
+
+    touches->Up(0, {300, 250});
+    touches->Up(1, {100, 100});
+    world->Tick(kUiDt);
+    world->Tick(kUiDt);
+    touches->Down(0, {100, 100});  // the same place, with the button gone
+    world->Tick(kUiDt);
+    EXPECT_FALSE(captured(0));
+    EXPECT_EQ(clicks, 0);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -141,6 +141,81 @@ TEST_F(AdControllerTest, ClosingTheLoadingBackgroundReleasesTheCallerOnceAndALat
     }
 }
 
+// A full-screen ad is a screen of its own: game time stands still from the request until the ad
+// ends or the player closes the loading background, and then runs at the scale it had before.
+TEST_F(AdControllerTest, GameTimeStandsStillUnderAFullScreenAdUntilItEndsOrIsClosed) {
+    enum class End { Finish, CloseBackground, AtOnce };
+    struct Case {
+        const char* name;
+        bool rewarded;
+        End end;
+        float scaleBefore;
+    };
+    const Case cases[] = {
+        {"interstitial that ends", false, End::Finish, 1.0f},
+        {"rewarded video that ends", true, End::Finish, 1.0f},
+        {"interstitial closed by the player", false, End::CloseBackground, 1.0f},
+        {"rewarded video closed by the player", true, End::CloseBackground, 1.0f},
+        {"ad ended inside the request", false, End::AtOnce, 1.0f},
+        {"game already slowed down", true, End::Finish, 0.5f},
+    };
+    StartController();
+    Run(0.1f);
+    double clockSeconds = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClockAt(clockSeconds += 100);
+        engine::Time::SetTimeScale(c.scaleBefore);
+        backend->completeAtOnce = c.end == End::AtOnce;
+        int calls = 0;
+        if (c.rewarded)
+            ads->ShowRewardedVideo("Chest", [&](bool) { ++calls; });
+        else
+            ads->ShowInterstitial("LevelEnd", [&] { ++calls; });
+        if (c.end == End::AtOnce) {
+            EXPECT_EQ(calls, 1);
+            EXPECT_FALSE(ads->IsGamePausedForAds());
+            EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.scaleBefore);
+            continue;
+        }
+        EXPECT_TRUE(ads->IsGamePausedForAds());
+        const float gameTime = engine::Time::time();
+        Run(2.0f);
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        EXPECT_EQ(engine::Time::time(), gameTime) << "no game time passes under the ad";
+        EXPECT_GT(engine::Time::unscaledTime(), 2.0f);
+
+        if (c.end == End::CloseBackground) {
+            TapClose();
+            EXPECT_EQ(calls, 1);
+            EXPECT_FALSE(ads->IsGamePausedForAds()) << "the player is back in the game";
+            EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.scaleBefore);
+            Run(0.5f);
+            backend->Finish(true);  // the late end changes nothing more
+        } else {
+            backend->Finish(true);
+        }
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(ads->IsGamePausedForAds());
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.scaleBefore);
+        Run(0.5f);
+        EXPECT_GT(engine::Time::time(), gameTime) << "game time runs again";
+    }
+}
+
+// The touch manager never hears a touch the UI keeps, yet it is the player's touch all the same.
+TEST_F(AdControllerTest, ATouchTheUiKeepsStillRestartsTheIdleCount) {
+    StartController();
+    Run(1.0f);
+    int clicks = 0;
+    CountingButton("Menu Button", nullptr, {200, 250}, clicks);  // above the banner
+    Run(5.0f);
+    const float before = ads->autoAdsLastInteraction;
+    Tap({200, 250});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GT(ads->autoAdsLastInteraction, before + 4.0f);
+}
+
 // The same through the simulated network set to lose every completion.
 TEST_F(AdControllerTest, ASimulatedAdThatNeverEndsIsLeftByTheCloseButton) {
     Drovane::Internal::Advertisement::SimulatedAdvertisementSettings lossy;
@@ -178,14 +253,15 @@ TEST_F(AdControllerTest, AutoAdsCountIdleTimeFromTheLastTouchDownAndFromTheEndOf
     Run(20.0f);
     // A finger down (and up) through the touch manager restarts the count.
     touches->Down(0, {50, 50});
-    Run(0.1f);
+    Run(0.05f);
+    const float touchedAt = engine::Time::time();  // the frame that heard the touch-down
+    Run(0.05f);
     touches->Up(0, {50, 50});
-    const float touchedAt = engine::Time::time();
-    Run(29.5f);
+    Run(29.45f);
     EXPECT_EQ(backend->interstitialsShown, 0) << "29.5 s after the touch";
     Run(1.0f);
     EXPECT_EQ(backend->interstitialsShown, 1);
-    EXPECT_GT(engine::Time::time() - touchedAt, 30.0f);
+    EXPECT_GT(engine::Time::time(), touchedAt + 30.0f);
     EXPECT_EQ(CountDesign("AdsEstimation:Interstitial:Placement:Idle:Show"), 1u);
     EXPECT_TRUE(ads->autoAdsDisplayed);
 

@@ -416,6 +416,36 @@ TEST_F(TouchFixture, OverUiComesFromTheUiHookAndIsFalseWithoutOne) {
     EXPECT_EQ(overUi, (std::vector<bool>{false, true, false}));
 }
 
+bool UiOnTheLeftEdge(Vector2 at) {
+    return at.x < 100;
+}
+
+// A touch the UI took when it went down is not the game's for its whole life, even once it slides
+// onto the game; it neither ends the frame's pass nor holds up the other finger.
+TEST_F(TouchFixture, ATouchTheUiTookRaisesNothingFromDownToUp) {
+    settings.MaxSimultaneousTouch = 2;
+    MakeHandler();
+    Record();
+    engine::Input::SetUiCaptureTest(&UiOnTheLeftEdge);
+    source->Down(0, {50, 500});
+    source->Down(1, {600, 500});
+    world->Tick(0.02f);
+    source->Move(0, {700, 800});
+    source->Move(1, {650, 500});
+    world->Tick(0.02f);
+    source->Up(0, {700, 800});
+    source->Up(1, {650, 500});
+    world->Tick(0.02f);
+    world->Tick(0.02f);
+    EXPECT_EQ(events, (Events{"Down:1", "Held:1", "UpNoDrag:1", "Tap:1", "Up:1"}));
+
+    events.clear();
+    source->Down(0, {600, 500});  // the same finger on the game
+    world->Tick(0.02f);
+    engine::Input::SetUiCaptureTest(nullptr);
+    EXPECT_EQ(events, (Events{"Down:0"}));
+}
+
 TEST_F(TouchFixture, InputOffRaisesNothingAndFreezesTheSwipeTimer) {
     TouchInputHandler* h = MakeHandler(false);
     Record();

@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene_object.h"
 #include "toolkit/core/build_setting/build_setting.h"
@@ -32,7 +33,8 @@ Drovane::PlexaSDK::Advertisement::AdvertisementManager* Sdk() {
 template <class... Args>
 struct OnceCallback {
     std::function<void(Args...)> callback;
-    bool completed = false;  // the ad reported back
+    bool completed = false;   // the ad reported back
+    bool holdsPause = false;  // game time stands still for this ad until it ends or is closed
 
     void Invoke(Args... args) {
         std::function<void(Args...)> taken = std::move(callback);
@@ -94,6 +96,10 @@ void Advertisement::OnCreate() {
 
 void Advertisement::OnDestroy() {
     Singleton<Advertisement>::OnDestroy();
+    if (pausingAds_ > 0) {
+        pausingAds_ = 1;
+        ResumeGameAfterAd();
+    }
     if (subscribedToTouches_) {
         if (TouchInput::TouchManager* touches = TouchInput::TouchInputHandler::ExistingTouchManager())
             touches->OnTouchDown.Remove({this, &Advertisement::TouchManager_OnTouchDown});
@@ -120,6 +126,32 @@ void Advertisement::Initialize() {
 
 void Advertisement::TouchManager_OnTouchDown(const TouchInput::FingerTouch& /*finger*/) {
     autoAdsLastInteraction = engine::Time::time();
+}
+
+void Advertisement::ReleasePause(const engine::Ref<Advertisement>& self, bool& holdsPause) {
+    if (!holdsPause) return;
+    holdsPause = false;
+    if (Advertisement* ads = self.Get()) ads->ResumeGameAfterAd();
+}
+
+void Advertisement::NoteUiTouches() {
+    // The touch manager never hears a touch the UI took; a press on a menu or a panel is the
+    // player's all the same.
+    if (!subscribedToTouches_) return;
+    for (const engine::Touch& touch : engine::Input::touches())
+        if (touch.phase == engine::TouchPhase::Began && touch.capturedByUi)
+            autoAdsLastInteraction = engine::Time::time();
+}
+
+void Advertisement::PauseGameForAd() {
+    if (pausingAds_++ > 0) return;
+    timeScaleBeforeAds_ = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0.0f);
+}
+
+void Advertisement::ResumeGameAfterAd() {
+    if (pausingAds_ == 0 || --pausingAds_ > 0) return;
+    engine::Time::SetTimeScale(timeScaleBeforeAds_);
 }
 
 int64_t Advertisement::AdsTime() {
@@ -192,6 +224,7 @@ void Advertisement::HideBanner() {
 // --- Every frame ---
 
 void Advertisement::Update() {
+    NoteUiTouches();
     PublishBanner();
     PollInterstitial();
     PollRewarded();
@@ -268,20 +301,26 @@ void Advertisement::ShowInterstitial(bool force, std::string placement, std::fun
     }
     auto request = std::make_shared<OnceCallback<>>();
     request->callback = std::move(callback);
+    engine::Ref<Advertisement> self(this);
+    PauseGameForAd();
+    request->holdsPause = true;
 
     // The background and the show event come before the SDK is asked, so that an SDK answering at
     // once (an ad held back) still ends with the background down and the hide event last.
     if (Advertisements::LoadingAdsBackground* background = loadingAdsBackground.Get())
-        background->Activate([request] { request->Invoke(); });
+        background->Activate([self, request] {
+            ReleasePause(self, request->holdsPause);
+            request->Invoke();
+        });
     OnInterstitialShow.Invoke();
 
-    engine::Ref<Advertisement> self(this);
     auto completion = [self, request, placement](bool /*result*/) {
         Advertisement* ads = self.Get();
         if (!ads || request->completed) return;
         request->completed = true;
         ads->AdsManagerDebug("[Interstitial] Completed -> PLACEMENT " + placement);
         ads->lastAdsAt = AdsTime();
+        ReleasePause(self, request->holdsPause);
         ads->OnInterstitialHide.Invoke();
         request->Invoke();
         if (Advertisements::LoadingAdsBackground* background = ads->loadingAdsBackground.Get())
@@ -328,12 +367,17 @@ void Advertisement::ShowRewardedVideo(std::string placement, std::function<void(
     }
     auto request = std::make_shared<OnceCallback<bool>>();
     request->callback = std::move(callback);
+    engine::Ref<Advertisement> self(this);
+    PauseGameForAd();
+    request->holdsPause = true;
 
     if (Advertisements::LoadingAdsBackground* background = loadingAdsBackground.Get())
-        background->Activate([request] { request->Invoke(false); });
+        background->Activate([self, request] {
+            ReleasePause(self, request->holdsPause);
+            request->Invoke(false);
+        });
     OnRewardedShow.Invoke();
 
-    engine::Ref<Advertisement> self(this);
     auto completion = [self, request, placement](bool rewarded) {
         Advertisement* ads = self.Get();
         if (!ads || request->completed) return;
@@ -342,6 +386,7 @@ void Advertisement::ShowRewardedVideo(std::string placement, std::function<void(
                                                   : "[Rewarded] Cancelled -> PLACEMENT ") +
                              placement);
         ads->lastAdsAt = AdsTime();
+        ReleasePause(self, request->holdsPause);
         ads->OnRewardedHide.Invoke();
         request->Invoke(rewarded);
         if (Advertisements::LoadingAdsBackground* background = ads->loadingAdsBackground.Get())

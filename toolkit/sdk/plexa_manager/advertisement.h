@@ -31,6 +31,9 @@ class LoadingAdsBackground;
 // seconds apart (counted from the end of the last one, or from Initialize), and in auto mode an
 // interstitial comes after autoAdsEvery seconds without a touch. Every callback runs at most once
 // per request, whichever comes first of the ad's end and the player closing the loading background.
+// A full-screen ad is a screen of its own over the game, as on a phone: from its request until it
+// ends (or the player closes the loading background) game time stands still (time scale 0, the
+// previous scale restored after), and the touches on it are the overlay's (engine::Input).
 class Advertisement : public Singleton<Advertisement> {
 public:
     // The timing rules read these, written from the fields below when the controller is created.
@@ -82,6 +85,8 @@ public:
     bool debugNoAds = false;
 
     bool IsBannerDisplayed() const { return isBannerDisplayed; }
+    // A full-screen ad is in flight and holds game time still.
+    bool IsGamePausedForAds() const { return pausingAds_ > 0; }
     bool IsInterstitialAvailable() const { return isInterstitialAvailable; }
     bool IsRewardedVideoAvailable() const { return isRewardedVideoAvailable; }
     bool DebugNoAds() const { return debugNoAds; }
@@ -132,7 +137,16 @@ private:
     void UpdateAutoAds();
     engine::Routine DelayedCallRoutine(float delay, std::function<void()> callback);
 
+    // Game time under full-screen ads: paused by the first ad in flight, restored by the last.
+    void PauseGameForAd();
+    void ResumeGameAfterAd();
+    // Once per request, whichever comes first of the ad's end and the player closing the background.
+    static void ReleasePause(const engine::Ref<Advertisement>& self, bool& holdsPause);
+    void NoteUiTouches();
+
     bool subscribedToTouches_ = false;
+    int pausingAds_ = 0;
+    float timeScaleBeforeAds_ = 1.0f;
 };
 
 }  // namespace DrovaneTools::PlexaManager

@@ -21,6 +21,7 @@ SY_REGISTER_TYPE(Default);
 
 void Default::OnInitialize() {
     internal::SetAlpha(displaySequence, mainGroup.Get(), 0.0f);
+    internal::LetTouchesThrough(*sceneObject());
 }
 
 void Default::OnDeactivate() {

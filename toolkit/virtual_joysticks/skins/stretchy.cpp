@@ -20,6 +20,7 @@ SY_REGISTER_TYPE(Stretchy);
 
 void Stretchy::OnInitialize() {
     internal::SetAlpha(displaySequence, mainGroup.Get(), 0.0f);
+    internal::LetTouchesThrough(*sceneObject());
 }
 
 void Stretchy::OnDeactivate() {

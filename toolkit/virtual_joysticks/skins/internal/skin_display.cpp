@@ -3,6 +3,9 @@
 #include <cfenv>
 #include <cmath>
 
+#include "engine/scene/scene_object.h"
+#include "engine/ui/graphic.h"
+
 namespace DrovaneTools::VirtualJoysticks::Skins::internal {
 namespace {
 
@@ -36,6 +39,11 @@ void FadeTo(engine::Sequence& sequence, engine::CanvasGroup* group, float alpha,
     if (!group) return;
     sequence = engine::Tweens::Sequence();
     sequence.Append(engine::Tweens::To(&group->alpha, alpha, duration).SetLink(group)).SetLink(group);
+}
+
+void LetTouchesThrough(engine::SceneObject& skin) {
+    for (engine::Graphic* graphic : skin.GetComponentsInChildren<engine::Graphic>(true))
+        graphic->raycastTarget = false;
 }
 
 void SetAlpha(engine::Sequence& sequence, engine::CanvasGroup* group, float alpha) {

@@ -19,6 +19,9 @@ bool HidesWhenIdle(const VirtualJoystick& joystick);
 
 // Kills the running fade where it is and fades the group's alpha from there to `alpha`.
 void FadeTo(engine::Sequence& sequence, engine::CanvasGroup* group, float alpha, float duration);
+// The joystick's drawing never takes a touch from it: a finger that goes down on the ring belongs to
+// the game (the UI keeps only touches that land on graphics that block raycasts).
+void LetTouchesThrough(engine::SceneObject& skin);
 // Stops any fade and sets the alpha at once.
 void SetAlpha(engine::Sequence& sequence, engine::CanvasGroup* group, float alpha);
 
