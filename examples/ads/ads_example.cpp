@@ -309,6 +309,8 @@ bool BuildAdsExample(World& world) {
     no->onClick.AddPersistentListener(*pair, "OnClickNo");
     pair->OnNo.AddPersistentListener(*example, "DeclinedDouble");
     example->offer = offer->sceneObject();
+    // Offered only once a video has paid its reward: there is nothing to double before.
+    offer->sceneObject()->SetActive(false);
 
     // The buttons at the bottom of the safe area: they move up with it when the banner shows.
     const float margin = 12 * unit, gap = 8 * unit, cellH = 60 * unit;

@@ -1,5 +1,6 @@
 #include "examples/bank/bank_example.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,30 +43,38 @@ void BankExample::Reflect(TypeBuilder<BankExample>& t) {
         .Field("collector", &BankExample::collector);
 }
 
+std::string BankExample::Label(const Bank::CurrencyData* currency, int amount) {
+    if (!currency) return {};
+    // The asset's name without its folder ("BankExample/Keys"), one of it in the singular.
+    std::string name = currency->GetName().substr(currency->GetName().rfind('/') + 1);
+    if ((amount == 1 || amount == -1) && name.size() > 1 && name.back() == 's') name.pop_back();
+    return name;
+}
+
 void BankExample::Say(std::string line) {
     if (Text* text = status.Get()) text->SetText(std::move(line));
 }
 
 void BankExample::GainButton(Bank::CurrencyData* currency, int amount, Effects::SizeAnimation* button) {
     if (!currency) return;
-    if (button) button->Play(std::string_view("Pop"));
+    if (button) button->Play(std::string_view("BankExample/Pop"));
     const bool saved = Bank::Bank::Gain(currency, amount, chest ? chest->position() : Vector3::zero);
-    Say(saved ? "+" + std::to_string(amount) + " " + currency->GetName()
+    Say(saved ? "+" + std::to_string(amount) + " " + Label(currency, amount)
               : "could not save the bank: nothing gained");
 }
 
 void BankExample::SpendButton(Bank::CurrencyData* currency, int amount, Effects::SizeAnimation* button) {
     if (!currency) return;
-    if (button) button->Play(std::string_view("Squash"));
+    if (button) button->Play(std::string_view("BankExample/Squash"));
     if (!Bank::Bank::TryBuyPrice({currency, amount})) {
-        Say("not enough " + currency->GetName());
+        Say("not enough " + Label(currency, 0));
         return;
     }
-    Say("-" + std::to_string(amount) + " " + currency->GetName());
+    Say("-" + std::to_string(amount) + " " + Label(currency, amount));
 }
 
 void BankExample::BuyChest(Effects::SizeAnimation* button) {
-    if (button) button->Play(std::string_view("Squash"));
+    if (button) button->Play(std::string_view("BankExample/Squash"));
     const std::vector<Bank::Bank::Price> price{{coins.Get(), kChestCoins}, {keys.Get(), kChestKeys}};
     if (!Bank::Bank::TryBuyPrices(price)) {
         Say("the chest costs " + std::to_string(kChestCoins) + " coins and a key");
@@ -226,15 +235,20 @@ bool BuildBankExample(World& world) {
     auto* menu = menuObject->AddComponent<Menus::BankMenu>();
     menu->basics.ShowAtStart = true;
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const float unit = h / 960.0f;  // laid out for a 540 x 960 screen
+    // Laid out for a 540 x 960 screen; a taller one does not widen the text past the screen.
+    const float unit = std::min(h / 960.0f, w / 540.0f);
     const Rect safe = Screen::safeArea();
+    // Room for every currency's entry (the template's 64 px each), so that none lies under the
+    // buttons when it shows.
+    const float spacing = 8 * unit;
+    const float countersHeight = 3 * BankExample::kEntryHeight + 2 * spacing;
     RectTransform* holder = Rectangle(world, "Entries", menuObject->transform());
     holder->SetAnchors({0, 0}, {0, 0});
     holder->SetPivot({0, 1});
-    holder->SetSizeDelta({300 * unit, 220 * unit});
+    holder->SetSizeDelta({300 * unit, countersHeight});
     holder->SetAnchoredPosition({14 * unit, safe.y + safe.height - 14 * unit});
     auto* column = holder->sceneObject()->AddComponent<VerticalLayoutGroup>();
-    column->spacing = 8 * unit;
+    column->spacing = spacing;
     column->childControlWidth = false;
     column->childControlHeight = false;
     menu->holder = holder->transform();
@@ -243,6 +257,12 @@ bool BuildBankExample(World& world) {
 
     // Buttons under the counters, clear of the joystick's part of the screen, and a line that says
     // what happened.
+    const std::vector<Ref<Effects::SizeAnimationPreset>> presets{pop, squash, breathe};
+    const float margin = 12 * unit, gap = 8 * unit, bh = 56 * unit;
+    const float bw = (w - 2 * margin - 2 * gap) / 3.0f;
+    // Under the counters: the top margin, the entries and a gap.
+    const float base = safe.y + safe.height - (14 * unit + countersHeight + margin + 2 * bh + gap);
+
     SceneObject* canvasObject = world.CreateObject("Buttons");
     canvasObject->AddComponent<Canvas>()->sortingOrder = 20;
     Transform* panel = canvasObject->transform();
@@ -250,7 +270,7 @@ bool BuildBankExample(World& world) {
     line->SetAnchors({0, 0}, {0, 0});
     line->SetPivot({0, 0});
     line->SetSizeDelta({w - 24 * unit, 40 * unit});
-    line->SetAnchoredPosition({12 * unit, safe.y + safe.height - (170 + 2 * 56 + 8 + 44) * unit});
+    line->SetAnchoredPosition({12 * unit, base - 4 * unit - 40 * unit});
     auto* status = line->sceneObject()->AddComponent<Text>();
     status->fontSize = 20 * unit;
     status->bold = true;
@@ -260,10 +280,6 @@ bool BuildBankExample(World& world) {
     status->SetText("walk into the pickups; tap to gain and spend");
     example->status = status;
 
-    const std::vector<Ref<Effects::SizeAnimationPreset>> presets{pop, squash, breathe};
-    const float margin = 12 * unit, gap = 8 * unit, bh = 56 * unit;
-    const float bw = (w - 2 * margin - 2 * gap) / 3.0f;
-    const float base = safe.y + safe.height - (170 * unit + 2 * bh + gap);  // under the counters
     auto cell = [&](int col, int row) {
         return Rect{margin + static_cast<float>(col) * (bw + gap),
                     base + static_cast<float>(row) * (bh + gap), bw, bh};
@@ -277,17 +293,17 @@ bool BuildBankExample(World& world) {
     const Row rows[] = {{coins, 5, 3}, {gems, 1, 1}, {keys, 1, 1}};
     for (int i = 0; i < 3; ++i) {
         Bank::CurrencyData* c = rows[i].currency;
-        Effects::SizeAnimation* plus = AddButton(
-            world, panel,
-            "+" + std::to_string(rows[i].gainAmount) + " " + c->GetName().substr(c->GetName().rfind('/') + 1),
-            cell(i, 1), unit, gain, presets);
+        Effects::SizeAnimation* plus =
+            AddButton(world, panel,
+                      "+" + std::to_string(rows[i].gainAmount) + " " + BankExample::Label(c, rows[i].gainAmount),
+                      cell(i, 1), unit, gain, presets);
         plus->sceneObject()->GetComponent<Button>()->onClick.AddListener(
             [example, c, amount = rows[i].gainAmount, plus] { example->GainButton(c, amount, plus); });
         if (i == 2) continue;
-        Effects::SizeAnimation* minus = AddButton(world, panel,
-                                                  "-" + std::to_string(rows[i].spendAmount) + " " +
-                                                      c->GetName().substr(c->GetName().rfind('/') + 1),
-                                                  cell(i, 0), unit, spend, presets);
+        Effects::SizeAnimation* minus =
+            AddButton(world, panel,
+                      "-" + std::to_string(rows[i].spendAmount) + " " + BankExample::Label(c, rows[i].spendAmount),
+                      cell(i, 0), unit, spend, presets);
         minus->sceneObject()->GetComponent<Button>()->onClick.AddListener(
             [example, c, amount = rows[i].spendAmount, minus] { example->SpendButton(c, amount, minus); });
     }

@@ -26,6 +26,10 @@ public:
 
     static constexpr int kChestCoins = 10;
     static constexpr int kChestKeys = 1;
+    static constexpr float kEntryHeight = 64;  // pixels, as the bank menu's entry template is authored
+
+    // A currency as a player reads it next to an amount: "Coins", and "Key" for one key.
+    static std::string Label(const Bank::CurrencyData* currency, int amount);
 
     void GainButton(Bank::CurrencyData* currency, int amount, Effects::SizeAnimation* button);
     void SpendButton(Bank::CurrencyData* currency, int amount, Effects::SizeAnimation* button);

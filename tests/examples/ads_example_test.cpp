@@ -77,6 +77,12 @@ protected:
         Run(0.05f);
     }
     std::string Status() const { return example->status->text; }
+    size_t CountDesign(const std::string& id) const {
+        size_t n = 0;
+        for (const auto& r : recorder->Of("game-analytics", "design"))
+            n += r["id"].get<std::string>() == id;
+        return n;
+    }
 
     engine::ManualClock clock;
     std::shared_ptr<Drovane::Services::AnalyticsRecorder> recorder;
@@ -121,6 +127,8 @@ TEST_F(AdsExampleTest, PretendingNoVideoSpinsTheIconAndBlocksTheButtonUntilTheVi
 }
 
 TEST_F(AdsExampleTest, WatchingThePreviewVideoToItsEndPaysTheRewardAndOffersToDoubleIt) {
+    EXPECT_FALSE(example->offer->activeInHierarchy()) << "nothing to double before a video";
+    EXPECT_EQ(CountDesign("AdsEstimation:Rewarded:Placement:AdsExampleDouble:Propose"), 0u);
     Tap(Find("Panel/SafeArea/Watch/Rewarded"));
     auto* hide = world.FindFirstObjectOfType<Drovane::Internal::Advertisement::HideButton>();
     ASSERT_NE(hide, nullptr) << "the preview overlay is up";
@@ -130,6 +138,7 @@ TEST_F(AdsExampleTest, WatchingThePreviewVideoToItsEndPaysTheRewardAndOffersToDo
     Run(0.1f);
     EXPECT_EQ(example->coins, AdsExample::kReward);
     EXPECT_TRUE(example->offer->activeSelf());
+    EXPECT_EQ(CountDesign("AdsEstimation:Rewarded:Placement:AdsExampleDouble:Propose"), 1u);
     EXPECT_NE(Status().find("coins: 50"), std::string::npos);
 
     // Declining waits for the No button: a second of real time.

@@ -9,6 +9,8 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "examples/example_scene.h"
 #include "support/temp_dir.h"
 #include "toolkit/bank/bank.h"
@@ -49,6 +51,10 @@ protected:
         ASSERT_NE(t, nullptr) << label;
         t->sceneObject()->GetComponent<engine::Button>()->onClick.Invoke();
     }
+    std::string Status() {
+        engine::SceneObject* line = world.FindObject("Status");
+        return line ? line->GetComponent<engine::Text>()->text : std::string();
+    }
     CurrencyData* Currency(int i) const { return Bank::GetCurrencies()[static_cast<size_t>(i)].Get(); }
 
     sy_test::TempDir dir;
@@ -73,7 +79,8 @@ TEST_F(BankExampleTest, ThreeCurrenciesWithTheirOwnLookInTheMenuAndThePickupUnde
 TEST_F(BankExampleTest, ButtonsGainSpendAndBuyTheChestWithAnimatedCounters) {
     Click("+5 Coins");
     Click("+5 Coins");
-    Click("+1 Keys");
+    Click("+1 Key");
+    EXPECT_EQ(Status(), "+1 Key");
     EXPECT_EQ(Bank::GetCurrencyAmount(Currency(0)), 12);
     EXPECT_TRUE(menu->entities[2]->sceneObject()->activeSelf());
     EXPECT_LT(menu->entities[0]->currentValue, 12.0f) << "the counter runs up";
@@ -89,6 +96,33 @@ TEST_F(BankExampleTest, ButtonsGainSpendAndBuyTheChestWithAnimatedCounters) {
     EXPECT_EQ(Bank::GetCurrencyAmount(Currency(0)), 2) << "not affordable: nothing taken";
     Click("-3 Coins");
     EXPECT_EQ(Bank::GetCurrencyAmount(Currency(0)), 2);
+    EXPECT_EQ(Status(), "not enough Coins");
+    Click("-1 Gem");
+    EXPECT_EQ(Status(), "-1 Gem");
+}
+
+// With every currency held, each counter of the bank menu is in full view: none lies under a
+// button or the status line, nor off the screen.
+TEST_F(BankExampleTest, EveryCounterShowsClearOfTheButtons) {
+    Click("+1 Key");
+    Click("+1 Gem");
+    Run(1.0f);
+    ASSERT_EQ(menu->entities.size(), 3u);
+    engine::SceneObject* buttons = world.FindObject("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    const engine::Rect screen(0, 0, 540, 960);
+    for (const auto& entry : menu->entities) {
+        ASSERT_TRUE(entry->sceneObject()->activeInHierarchy());
+        const engine::Rect r = entry->GetComponent<engine::RectTransform>()->WorldRect();
+        EXPECT_TRUE(screen.Contains({r.xMin(), r.yMin()}) && screen.Contains({r.xMax() - 1, r.yMax() - 1}));
+        for (engine::RectTransform* other : buttons->GetComponentsInChildren<engine::RectTransform>()) {
+            if (other->transform()->parent() != buttons->transform()) continue;  // labels sit inside
+            const engine::Rect o = other->WorldRect();
+            const bool overlap =
+                r.xMin() < o.xMax() && o.xMin() < r.xMax() && r.yMin() < o.yMax() && o.yMin() < r.yMax();
+            EXPECT_FALSE(overlap) << entry->sceneObject()->GetName() << " under " << other->sceneObject()->GetName();
+        }
+    }
 }
 
 TEST_F(BankExampleTest, TheChestCarriesAMovingLightRay) {
