@@ -1,6 +1,8 @@
 #include "game/storages/storage.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -64,7 +66,7 @@ void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* 
     gameParameters_ = parameters;
     isLucky_ = lucky;
     if (storageData) isLucky_ = storageData->isLucky;
-    engine::Log::Message(lucky ? "Lucky storage!!!" : "Common storage...", this);
+    engine::Log::Message(isLucky_ ? "Lucky storage!!!" : "Common storage...", this);
     if (!parameters) {
         engine::Log::Error("Storage.Init: no game parameters", this);
         return;
@@ -86,9 +88,10 @@ void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* 
     const int scriptedCount = storageData ? static_cast<int>(storageData->items.size()) : -1;
     const ItemsSpawnData* spawnData = GetItemSpawnData(scriptedCount);
 
-    // The value follows the flag given here, not a scripted one.
+    // The value follows the flag the storage shows when it opens, the scripted one where given: a
+    // storage that opens gold and "LUCKY" pays as a lucky one.
     const float fprice = static_cast<float>(price);
-    int value = lucky ? TruncateToInt(parameters->luckyStorageValueMultiplier * fprice)
+    int value = isLucky_ ? TruncateToInt(parameters->luckyStorageValueMultiplier * fprice)
                       : TruncateToInt(engine::Random::Range(parameters->minValueRatio * fprice,
                                                             parameters->maxValueRatio * fprice));
     engine::Log::Message("totalValue before = " + std::to_string(value), this);
@@ -135,6 +138,40 @@ const ItemsSpawnData* Storage::GetItemSpawnData(int itemCount) const {
     return &entries[static_cast<size_t>(index)];
 }
 
+std::vector<int> Storage::SharePrices(const std::vector<float>& listPrices, int value) {
+    const size_t n = listPrices.size();
+    std::vector<int> prices(n, 0);
+    if (n == 0 || value <= 0) return prices;
+    double listSum = 0.0;
+    for (float p : listPrices) listSum += p > 0.0f ? p : 0.0;
+    // Each item gets the whole part of its share; the credits left over go one each to the items
+    // with the largest fractions (the earlier item on a tie), so the prices add up to the value.
+    std::vector<double> fractions(n, 0.0);
+    long long given = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const double weight = listSum > 0.0 ? (listPrices[j] > 0.0f ? listPrices[j] : 0.0) / listSum
+                                            : 1.0 / static_cast<double>(n);
+        const double share = weight * static_cast<double>(value);
+        const double whole = std::floor(share);
+        prices[j] = static_cast<int>(whole);
+        fractions[j] = share - whole;
+        given += prices[j];
+    }
+    std::vector<size_t> order(n);
+    for (size_t j = 0; j < n; ++j) order[j] = j;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return fractions[a] > fractions[b]; });
+    // Rounding of the shares can leave the sum a credit off either way; the loop mends both.
+    for (size_t k = 0; given < value; ++k, ++given) ++prices[order[k % n]];
+    for (size_t k = 0; given > value; ++k) {
+        int& price = prices[order[n - 1 - k % n]];
+        if (price > 0) {
+            --price;
+            --given;
+        }
+    }
+    return prices;
+}
+
 int Storage::SpawnDataIndexFor(const std::vector<float>& spawnProbabilities, float draw) {
     for (size_t i = 0; i < spawnProbabilities.size(); ++i)
         if (spawnProbabilities[i] > draw) return static_cast<int>(i);
@@ -152,7 +189,6 @@ void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UASto
     }
 
     std::vector<ItemData*> kinds;
-    float listSum = 0.0f;
     for (int j = 0; j < count; ++j) {
         ItemData* kind = nullptr;
         if (storageData) {
@@ -163,8 +199,10 @@ void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UASto
             kind = gameParameters_->itemsData[static_cast<size_t>(engine::Random::Range(0, n))];
         }
         kinds.push_back(kind);
-        if (kind) listSum += kind->price;
     }
+    std::vector<float> listPrices;
+    for (ItemData* kind : kinds) listPrices.push_back(kind ? kind->price : 0.0f);
+    const std::vector<int> prices = SharePrices(listPrices, value);
 
     items.assign(static_cast<size_t>(count), nullptr);
     auto points = spawnPointsByItemCount_.find(count);
@@ -188,7 +226,7 @@ void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UASto
                 "Storage: template \"" + kind->itemTemplate->GetName() + "\" has no StorageItem", this);
             continue;
         }
-        item->Init(kind->price / listSum * static_cast<float>(value));
+        item->Init(prices[static_cast<size_t>(j)]);
         item->onSold.AddListener({this, &Storage::OnItemSold});
         items[static_cast<size_t>(j)] = item;
     }

@@ -63,6 +63,11 @@ public:
     // is strictly greater than the draw, or the last one (a draw of the whole total); -1 for none.
     static int SpawnDataIndexFor(const std::vector<float>& spawnProbabilities, float draw);
 
+    // Whole-credit prices for items with these list prices that add up to exactly `value`: each
+    // the whole part of its share of the list prices, the remainder one credit each to the largest
+    // fractions, the earlier item first on a tie. Items of one kind may differ by one credit.
+    static std::vector<int> SharePrices(const std::vector<float>& listPrices, int value);
+
     bool Purchased() const { return purchased_; }
     bool SoldOut() const { return soldItemCount_ == static_cast<int>(items.size()); }
     bool isLucky() const { return isLucky_; }

@@ -148,8 +148,8 @@ engine::Routine ItemSalesSlot::PurchaseRoutine(engine::Ref<ItemBuyer> buyer) {
     buyer->PickUpItem(sold);
     sold->OnSold();
     if (moneyBlastFX) moneyBlastFX->Play();
-    const float amount = sold->price;
-    if (currency) currency->Gain(amount);
+    const int amount = sold->price;
+    if (currency) currency->Gain(static_cast<float>(amount));
     SpawnMoneyPacks(amount);
     buyer->MoveTo(BuyerSpawnPosition(), [who = buyer] {
         if (who) who->world().Destroy(who->sceneObject());
@@ -157,8 +157,8 @@ engine::Routine ItemSalesSlot::PurchaseRoutine(engine::Ref<ItemBuyer> buyer) {
     item = nullptr;
 }
 
-void ItemSalesSlot::SpawnMoneyPacks(float amount) {
-    ShowGains(static_cast<int>(amount));
+void ItemSalesSlot::SpawnMoneyPacks(int amount) {
+    ShowGains(amount);
     if (!moneyPackTemplate) return;
     const engine::Vector3 here = transform()->position();
     for (int i = 0; i < moneyPackSpawnCount; ++i) {
@@ -167,7 +167,7 @@ void ItemSalesSlot::SpawnMoneyPacks(float amount) {
         MoneyPack* pack = spawned ? spawned->GetComponent<MoneyPack>() : nullptr;
         if (!pack) continue;
         const engine::Vector2 direction = engine::Random::insideUnitCircle().normalized();
-        pack->Init(amount / static_cast<float>(moneyPackSpawnCount), direction * moneyPackDisplacement,
+        pack->Init(static_cast<float>(amount) / static_cast<float>(moneyPackSpawnCount), direction * moneyPackDisplacement,
                    moneyPackJumpPower);
     }
 }

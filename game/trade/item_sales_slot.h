@@ -70,7 +70,7 @@ private:
     void CheckBuyerPath() const;
     engine::Routine BuyerRoutine();
     engine::Routine PurchaseRoutine(engine::Ref<ItemBuyer> buyer);
-    void SpawnMoneyPacks(float amount);
+    void SpawnMoneyPacks(int amount);
     void ShowGains(int gains);
 
     void StorageItem_OnItemPickedUp(StorageItem* item);

@@ -1,7 +1,6 @@
 #include "game/trade/storage_item.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "engine/core/log.h"
@@ -11,17 +10,6 @@
 #include "engine/tween/tween_ui.h"
 
 namespace StorageYard {
-
-namespace {
-
-// The shortest text that reads back as the same float: 37.8 rather than 37.7999992.
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
 
 void StorageItem::OnCreate() {
     for (const auto& signature : signatures)
@@ -39,9 +27,9 @@ void StorageItem::OnCreate() {
     SetColor(engine::Color::black, 0.0f);
 }
 
-void StorageItem::Init(float newPrice) {
+void StorageItem::Init(int newPrice) {
     price = newPrice;
-    engine::Log::Message(GetName() + " price set to " + FloatText(newPrice), this);
+    engine::Log::Message(GetName() + " price set to " + std::to_string(newPrice), this);
 }
 
 void StorageItem::SetColor(engine::Color color, float duration) {

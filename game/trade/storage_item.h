@@ -29,14 +29,14 @@ public:
     std::vector<engine::Ref<engine::Transform>> signatures;  // marks on the item, hidden at creation
     float height = 1.0f;                                     // what the item adds to a stack
     bool pickedUp = false;                                   // never goes back to false
-    float price = 0.0f;
+    int price = 0;  // whole credits: a storage's item prices add up to its value exactly
     engine::SceneEvent onPickUp;  // at every pick-up
     engine::SceneEvent onSold;    // when a buyer buys it
 
     // Any item, at every pick-up.
     static inline engine::WorldLocal<engine::Event<StorageItem*>> OnItemPickedUp;
 
-    void Init(float price);
+    void Init(int price);
     // Tweens the main colour of the item's own materials; 0 seconds applies it at once.
     void SetColor(engine::Color color, float duration);
     void PickUp();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "engine/scene/world.h"
 #include "game/flow/autoplay_bot.h"
 #include "game/flow/game_controller.h"
+#include "game/menus/menu_currency.h"
 #include "game/storages/storage.h"
 #include "game/storages/storage_manager.h"
 #include "game/trade/money_pack.h"
+#include "game/trade/storage_item.h"
 #include "game/trade/player_controller.h"
 #include "toolkit/core/startup.h"
 #include "toolkit/sdk/services/analytics_recorder.h"
@@ -108,6 +111,92 @@ TEST_F(LevelFlowTest, TheLevelCompletesWhenTheLastPackArrivesAndIsReportedBefore
         EXPECT_NE(manager->storages[i], firstRow[i]);
         EXPECT_FALSE(manager->storages[i]->Purchased());
     }
+}
+
+// Twelve levels as a player sees them: a storage that opens with the lucky look (gold walls, the
+// "LUCKY" burst and shine) pays three times its price, a plain one 0.8 to 1.2 times (or the minimum
+// value); its items sell for exactly its value; the sell-out comes with the last sale; the money
+// after each level is a whole number, and the counter shows it.
+TEST_F(LevelFlowTest, TwelveLevelsPayWhatTheStoragesShowInWholeCredits) {
+    GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    StorageManager* manager = game->storageManager.Get();
+    Currency* money = game->money.Get();
+    const GameParameters* tuning = game->gameParameters.Get();
+    ASSERT_TRUE(manager && money && tuning);
+
+    struct Level {
+        int number = 0;
+        int price = 0;
+        bool luckyBurst = false;  // "LUCKY" and the shine played as it opened
+        bool goldWalls = false;   // its outside took the lucky colour
+        long long itemPrices = 0;
+        int soldAtSellOut = -1;
+        int items = 0;
+        float moneyAfterPurchase = 0;
+        float moneyAfterLevel = 0;
+        std::string counterAfterLevel;
+    };
+    std::vector<Level> levels;
+    engine::Ref<Storage> bought;
+    int sellOuts = 0;
+    Storage::OnAllItemsSold.Add([&] {
+        ++sellOuts;
+        if (!levels.empty() && bought) levels.back().soldAtSellOut = bought->soldItemCount();
+    });
+    game->level.OnValueUpdated.Add([&](int) {
+        ASSERT_FALSE(levels.empty());
+        levels.back().moneyAfterLevel = money->Value();
+        Menus::MenuCurrency* counter = Menus::MenuCurrency::Instance();
+        if (counter && counter->currencyText) levels.back().counterAfterLevel = counter->currencyText->text;
+        if (bought) {
+            const engine::Color gold = bought->luckyStorageMaterial->GetColor(Storage::colorNames[0]);
+            levels.back().goldWalls = bought->wallsExteriorMaterial()->GetColor(Storage::colorNames[0]) == gold;
+        }
+        bought = nullptr;
+    });
+
+    const int kLevels = 12;
+    for (int frame = 0; frame < kLevels * 60 * 60 && game->level.Value() <= kLevels; ++frame) {
+        world->Tick(kFrame);
+        if (bought) continue;
+        for (const auto& storage : manager->storages) {
+            if (!storage || !storage->Purchased() || storage->SoldOut()) continue;
+            bought = storage;
+            Level level;
+            level.number = game->level.Value();
+            level.price = storage->unlockPrice();
+            level.luckyBurst = storage->luckyTextFX->isPlaying() && storage->shineFX->isPlaying();
+            level.items = static_cast<int>(storage->items.size());
+            for (const auto& item : storage->items) level.itemPrices += item->price;
+            level.moneyAfterPurchase = money->Value();
+            levels.push_back(level);
+        }
+    }
+    Storage::OnAllItemsSold.Clear();
+    game->level.OnValueUpdated.Clear();
+    ASSERT_EQ(static_cast<int>(levels.size()), kLevels) << "the bot completed " << game->level.Value() - 1;
+    EXPECT_EQ(sellOuts, kLevels);
+
+    int lucky = 0;
+    for (const Level& level : levels) {
+        SCOPED_TRACE("level " + std::to_string(level.number) + ", price " + std::to_string(level.price));
+        EXPECT_EQ(level.luckyBurst, level.goldWalls) << "one look, all of it or none";
+        const float paid = level.moneyAfterLevel - level.moneyAfterPurchase;
+        EXPECT_EQ(static_cast<long long>(paid), level.itemPrices) << "the items sold for their prices";
+        if (level.luckyBurst) {
+            ++lucky;
+            EXPECT_EQ(level.itemPrices, 3LL * level.price);
+        } else if (level.itemPrices != static_cast<long long>(tuning->minValue)) {
+            EXPECT_GE(level.itemPrices, static_cast<long long>(std::floor(0.8 * level.price)));
+            EXPECT_LE(level.itemPrices, static_cast<long long>(1.2 * level.price));
+        }
+        EXPECT_EQ(level.soldAtSellOut, level.items) << "the sell-out came with the last sale";
+        EXPECT_EQ(level.moneyAfterLevel, std::floor(level.moneyAfterLevel)) << level.moneyAfterLevel;
+        EXPECT_EQ(level.counterAfterLevel, std::to_string(static_cast<long long>(level.moneyAfterLevel)));
+    }
+    EXPECT_GT(lucky, 0);
+    EXPECT_LT(lucky, kLevels);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ using StorageYard::StorageItem;
 
 class StorageTest : public sy_test::StorageWorldTest {
 protected:
-    float ItemPriceSum(const Storage& s) const {
-        float sum = 0;
+    long long ItemPriceSum(const Storage& s) const {
+        long long sum = 0;
         for (const auto& item : s.items) sum += item->price;
         return sum;
     }
@@ -69,7 +69,7 @@ TEST_F(StorageTest, ValuesAreThreeTimesTheLuckyPriceAndWithinTheRatiosOtherwise)
         common->Init(parameters, false, nullptr);
         EXPECT_GE(common->totalValue(), 160);
         EXPECT_LE(common->totalValue(), 240);
-        EXPECT_NEAR(ItemPriceSum(*common), float(common->totalValue()), 0.01f) << "item prices add up to the value";
+        EXPECT_EQ(ItemPriceSum(*common), common->totalValue()) << "item prices add up to the value";
         world->Destroy(common->sceneObject());
     }
     Storage* lucky = MakeStorage();
@@ -78,7 +78,7 @@ TEST_F(StorageTest, ValuesAreThreeTimesTheLuckyPriceAndWithinTheRatiosOtherwise)
     EXPECT_EQ(lucky->totalValue(), 600);
     EXPECT_TRUE(Logged("Lucky storage!!!"));
     EXPECT_TRUE(Logged("totalValue before = 600"));
-    EXPECT_NEAR(ItemPriceSum(*lucky), 600.0f, 0.01f);
+    EXPECT_EQ(ItemPriceSum(*lucky), 600);
 }
 
 TEST_F(StorageTest, AValueBelowTheMinimumSaysBlepAndBecomesTheMinimum) {
@@ -90,11 +90,11 @@ TEST_F(StorageTest, AValueBelowTheMinimumSaysBlepAndBecomesTheMinimum) {
     EXPECT_TRUE(Logged("Common storage..."));
     EXPECT_TRUE(Logged("blep"));
     EXPECT_TRUE(Logged("totalValue after = 100"));
-    EXPECT_NEAR(ItemPriceSum(*s), 100.0f, 0.01f);
+    EXPECT_EQ(ItemPriceSum(*s), 100);
 }
 
 // Scripted contents: exactly the listed kinds, in spawn-point order, priced by their share of the
-// list prices; a kind listed twice yields two items of equal price.
+// list prices.
 TEST_F(StorageTest, ScriptedItemsArePricedByTheirShareOfTheListPrices) {
     auto* cheap = static_cast<StorageYard::ItemData*>(
         engine::Assets::Add("test/Cheap", std::make_unique<StorageYard::ItemData>()));
@@ -107,17 +107,16 @@ TEST_F(StorageTest, ScriptedItemsArePricedByTheirShareOfTheListPrices) {
     parameters->luckyStorageValueMultiplier = 1;
     money->SetValue(400);
     StorageYard::UAStorageData data;
-    data.isLucky = false;
+    data.isLucky = true;
     data.items = {cheap, cheap, dear};
 
     Storage* s = MakeStorage();
-    s->Init(parameters, true, &data);
-    EXPECT_FALSE(s->isLucky()) << "the scripted flag wins";
+    s->Init(parameters, false, &data);
     ASSERT_EQ(s->items.size(), 3u);
-    EXPECT_EQ(s->totalValue(), 400) << "valued by the flag given to Init";
-    EXPECT_FLOAT_EQ(s->items[0]->price, 100);
-    EXPECT_FLOAT_EQ(s->items[1]->price, 100);
-    EXPECT_FLOAT_EQ(s->items[2]->price, 200);
+    EXPECT_EQ(s->totalValue(), 400);
+    EXPECT_EQ(s->items[0]->price, 100);
+    EXPECT_EQ(s->items[1]->price, 100);
+    EXPECT_EQ(s->items[2]->price, 200);
     EXPECT_EQ(s->items[2]->GetName(), "Guitar");
     EXPECT_TRUE(Logged("Spawning 3 items for a total value of 400"));
     // At the spawn points of the three-item set, turned to face the front, inside the content.
@@ -126,6 +125,51 @@ TEST_F(StorageTest, ScriptedItemsArePricedByTheirShareOfTheListPrices) {
         EXPECT_LT(engine::Vector3::Distance(s->items[j]->transform()->position(),
                                             s->spawnPositions[2].spawnPoints[j]->position()),
                   1e-4f);
+    }
+}
+
+// Whole-credit prices: the whole part of each share, the credits left over to the largest
+// fractions (the earlier item on a tie), so that they add up to the value exactly.
+TEST_F(StorageTest, ItemPricesAreWholeSharesThatAddUpToTheValue) {
+    struct Case {
+        std::vector<float> listPrices;
+        int value;
+        std::vector<int> prices;
+    };
+    const Case cases[] = {
+        {{1, 1, 2}, 400, {100, 100, 200}},
+        {{1, 1, 1}, 100, {34, 33, 33}},
+        {{1, 1, 1}, 101, {34, 34, 33}},
+        {{40, 55, 35}, 300, {92, 127, 81}},
+        {{150, 120, 110, 90, 70, 35}, 100, {26, 21, 19, 16, 12, 6}},
+        {{1, 2}, INT_MAX, {715827882, 1431655765}},
+        {{0, 0, 0}, 10, {4, 3, 3}},  // no list prices to share by: equal shares
+        {{5, 5}, 0, {0, 0}},
+        {{}, 50, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " over " + std::to_string(c.listPrices.size()) + " items");
+        EXPECT_EQ(Storage::SharePrices(c.listPrices, c.value), c.prices);
+    }
+
+    // Any catalogue draw: the sum is the value and each price is within a credit of its share.
+    for (int round = 0; round < 500; ++round) {
+        std::vector<float> list;
+        const int n = engine::Random::Range(1, 10);
+        double sum = 0;
+        for (int j = 0; j < n; ++j) {
+            list.push_back(engine::Random::Range(0.5f, 400.0f));
+            sum += list.back();
+        }
+        const int value = engine::Random::Range(1, 2000000000);
+        const std::vector<int> prices = Storage::SharePrices(list, value);
+        long long total = 0;
+        for (int j = 0; j < n; ++j) {
+            total += prices[size_t(j)];
+            const double share = double(list[size_t(j)]) / sum * value;
+            EXPECT_LT(std::abs(prices[size_t(j)] - share), 1.0) << "round " << round << " item " << j;
+        }
+        EXPECT_EQ(total, value) << "round " << round;
     }
 }
 
@@ -195,50 +239,81 @@ TEST_F(StorageTest, OpeningACommonStorageRecoloursItAndRaisesTheLuckyChance) {
     EXPECT_NE(other->floorMaterial()->GetColor(Storage::colorNames[0]), s->floorMaterial()->GetColor(Storage::colorNames[0]));
 }
 
-// A storage scripted lucky that the manager drew as common is valued as a common one, but opens
-// as a lucky one.
-TEST_F(StorageTest, AScriptedLuckyStorageOpensWithTheLuckyLook) {
-    money->SetValue(200);
-    parameters->extraLuckyProbability.SetValue(0.6f);
-    StorageYard::UAStorageData data;
-    data.isLucky = true;
-    for (const char* kind : {"items/Lamp", "items/Chair", "items/Vase"})
-        data.items.emplace_back(engine::Assets::Load<StorageYard::ItemData>(kind));
-    Storage* s = MakeStorage();
-    s->Init(parameters, false, &data);
-    EXPECT_TRUE(s->isLucky());
-    EXPECT_TRUE(Logged("Common storage..."));
-    EXPECT_GE(s->totalValue(), 160);
-    EXPECT_LE(s->totalValue(), 240);
+// A scripted flag wins over the manager's draw, for the look at the opening and for the value alike:
+// a storage that opens gold pays three times its price, one that opens plain pays 0.8 to 1.2 times.
+TEST_F(StorageTest, AScriptedFlagDecidesBothTheLookAndTheValue) {
+    struct Case {
+        bool drawn;
+        bool scripted;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string("drawn ") + (c.drawn ? "lucky" : "common") + ", scripted " +
+                     (c.scripted ? "lucky" : "common"));
+        haptics->Clear();
+        log->Clear();
+        money->SetValue(200);
+        parameters->extraLuckyProbability.SetValue(0.6f);
+        StorageYard::UAStorageData data;
+        data.isLucky = c.scripted;
+        for (const char* kind : {"items/Lamp", "items/Chair", "items/Vase"})
+            data.items.emplace_back(engine::Assets::Load<StorageYard::ItemData>(kind));
+        Storage* s = MakeStorage();
+        s->Init(parameters, c.drawn, &data);
+        EXPECT_EQ(s->isLucky(), c.scripted);
+        EXPECT_TRUE(Logged(c.scripted ? "Lucky storage!!!" : "Common storage..."));
+        if (c.scripted) {
+            EXPECT_EQ(s->totalValue(), 600);
+        } else {
+            EXPECT_GE(s->totalValue(), 160);
+            EXPECT_LE(s->totalValue(), 240);
+        }
+        EXPECT_EQ(ItemPriceSum(*s), s->totalValue());
 
-    Open(*s);
-    EXPECT_EQ(parameters->extraLuckyProbability.Value(), 0.0f);
-    EXPECT_EQ(Played(HapticPattern::Success), 1);
-    EXPECT_TRUE(s->shineFX->isPlaying());
-    EXPECT_TRUE(s->luckyTextFX->isPlaying());
-    Run(0.6f);
-    const engine::Color gold = s->luckyStorageMaterial->GetColor(Storage::colorNames[0]);
-    EXPECT_EQ(s->floorMaterial()->GetColor(Storage::colorNames[0]), gold);
-    EXPECT_EQ(s->wallsInteriorMaterial()->GetColor(Storage::colorNames[0]), gold);
-    EXPECT_EQ(s->wallsExteriorMaterial()->GetColor(Storage::colorNames[0]), gold);
+        const engine::Color exterior = s->wallsExteriorMaterial()->GetColor(Storage::colorNames[0]);
+        Open(*s);
+        EXPECT_FLOAT_EQ(parameters->extraLuckyProbability.Value(), c.scripted ? 0.0f : 0.8f);
+        EXPECT_EQ(Played(HapticPattern::Success), c.scripted ? 1 : 0);
+        EXPECT_EQ(s->shineFX->isPlaying(), c.scripted);
+        EXPECT_EQ(s->luckyTextFX->isPlaying(), c.scripted);
+        Run(0.6f);
+        const engine::Color gold = s->luckyStorageMaterial->GetColor(Storage::colorNames[0]);
+        EXPECT_EQ(s->floorMaterial()->GetColor(Storage::colorNames[0]) == gold, c.scripted);
+        EXPECT_EQ(s->wallsInteriorMaterial()->GetColor(Storage::colorNames[0]) == gold, c.scripted);
+        EXPECT_EQ(s->wallsExteriorMaterial()->GetColor(Storage::colorNames[0]), c.scripted ? gold : exterior);
+        world->Destroy(s->sceneObject());
+    }
 }
 
+// The sell-out is raised by the last sale, not one before it and not again after it, for every
+// item count a storage can hold; when it is raised the storage already reads as sold out.
 TEST_F(StorageTest, TheLastSaleRaisesTheSellOutOnce) {
     money->SetValue(300);
-    Storage* s = MakeStorage();
-    s->Init(parameters, false, nullptr);
-    int soldOut = 0;
-    engine::Delegate<> count([&] { ++soldOut; });
-    Storage::OnAllItemsSold.Add(count);
-    const size_t n = s->items.size();
-    for (size_t i = 0; i < n; ++i) {
-        EXPECT_FALSE(s->SoldOut());
-        s->items[i]->OnSold();
+    for (size_t n : {3u, 4u, 5u}) {
+        SCOPED_TRACE(std::to_string(n) + " items");
+        StorageYard::UAStorageData data;
+        for (size_t j = 0; j < n; ++j) data.items.emplace_back(engine::Assets::Load<StorageYard::ItemData>("items/Lamp"));
+        Storage* s = MakeStorage();
+        s->Init(parameters, false, &data);
+        ASSERT_EQ(s->items.size(), n);
+        std::vector<int> soldAtEvent;
+        engine::Delegate<> record([&] {
+            EXPECT_TRUE(s->SoldOut());
+            soldAtEvent.push_back(s->soldItemCount());
+        });
+        Storage::OnAllItemsSold.Add(record);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_FALSE(s->SoldOut());
+            s->items[i]->OnSold();
+            EXPECT_EQ(s->soldItemCount(), int(i + 1));
+            EXPECT_EQ(soldAtEvent.size(), i + 1 == n ? 1u : 0u) << "after sale " << i + 1;
+        }
+        EXPECT_TRUE(s->SoldOut());
+        // A sold item that reports its sale again does not sell the storage out a second time.
+        s->items[0]->OnSold();
+        EXPECT_EQ(soldAtEvent, std::vector<int>{int(n)});
+        Storage::OnAllItemsSold.Remove(record);
+        world->Destroy(s->sceneObject());
     }
-    EXPECT_TRUE(s->SoldOut());
-    EXPECT_EQ(s->soldItemCount(), int(n));
-    EXPECT_EQ(soldOut, 1);
-    Storage::OnAllItemsSold.Remove(count);
 }
 
 // The first pick-up hides the display of every storage that subscribed: an opened one fades it out,

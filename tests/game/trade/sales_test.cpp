@@ -45,7 +45,7 @@ protected:
         return slot->sceneObject()->GetComponentInChildren<ItemBuyer>();
     }
     // Picks up the item lying on the way, then walks into the slot.
-    StorageItem* CarryTo(ItemSalesSlot* slot, float price) {
+    StorageItem* CarryTo(ItemSalesSlot* slot, int price) {
         const Vector3 at = slot->transform()->position();
         StorageItem* item = AddItem("Vase", {at.x, 0, 4}, 0.8f, price);
         WalkTo({at.x, 0, 3.8f});
@@ -57,8 +57,8 @@ protected:
     std::vector<ItemSalesSlot*> slots;
 };
 
-// One sale from the drop to the last money pack, with the default timings and a price of 37.8.
-TEST_F(SalesTest, ASaleOf37_8CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
+// One sale from the drop to the last money pack, with the default timings and a price of 37.
+TEST_F(SalesTest, ASaleOf37CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
     Build();
     ItemSalesSlot* slot = SlotAt(0);
     StorageYard::Currency& money = *slot->currency;
@@ -69,7 +69,7 @@ TEST_F(SalesTest, ASaleOf37_8CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
         dropTime = engine::Time::time();
     });
 
-    StorageItem* item = CarryTo(slot, 37.8f);
+    StorageItem* item = CarryTo(slot, 37);
     item->onSold.AddListener([&] { ++sold; });
     ASSERT_EQ(slot->item.Get(), item);
     EXPECT_EQ(placed, 1);
@@ -103,15 +103,15 @@ TEST_F(SalesTest, ASaleOf37_8CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
     EXPECT_NEAR(engine::Time::time() - arrival, 1.0f, 3 * kStep);
 
     EXPECT_EQ(sold, 1);
-    EXPECT_FLOAT_EQ(money.Value(), moneyBefore + 37.8f) << "credited in full at the purchase";
+    EXPECT_EQ(money.Value(), moneyBefore + 37.0f) << "credited in full at the purchase";
     EXPECT_EQ(slot->moneyGainText->text, "37");
     ASSERT_EQ(MoneyPack::moneyPacks.size(), 5u);
     float total = 0;
     for (const auto& pack : MoneyPack::moneyPacks) {
-        EXPECT_FLOAT_EQ(pack->value, 7.56f);
+        EXPECT_FLOAT_EQ(pack->value, 7.4f);
         total += pack->value;
     }
-    EXPECT_NEAR(total, 37.8f, 1e-4f);
+    EXPECT_NEAR(total, 37.0f, 1e-4f);
     EXPECT_FALSE(slot->Occupied()) << "free for the next drop while the buyer walks away";
     EXPECT_TRUE(buyerRef) << "the buyer is still on its way out";
 
@@ -135,7 +135,7 @@ TEST_F(SalesTest, ASaleOf37_8CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
         EXPECT_EQ(collected[i].second, 4 - i) << "the list shrinks before each event";
     }
     EXPECT_EQ(Count(haptics->patterns(), HapticPattern::Selection), 1);
-    EXPECT_FLOAT_EQ(money.Value(), moneyBefore + 37.8f) << "packs carry no money of their own";
+    EXPECT_EQ(money.Value(), moneyBefore + 37.0f) << "packs carry no money of their own";
     // The gains label popped in with an overshoot, rose, and has shrunk away again.
     EXPECT_GT(largest, 1.0f);
     EXPECT_FLOAT_EQ(highest, slot->moneyVisualMove->endY);

@@ -46,9 +46,9 @@ TEST_F(StorageItemTest, ItemsStartBlackInTheirOwnMaterialsAndLogTheirPrice) {
     EXPECT_EQ(body->sharedMaterial()->color(), engine::Color::white);
 
     engine::LogCapture log;
-    item->Init(37.8f);
-    EXPECT_FLOAT_EQ(item->price, 37.8f);
-    EXPECT_TRUE(log.Contains("Lamp price set to 37.8")) << (log.All().empty() ? "" : log.All().front());
+    item->Init(37);
+    EXPECT_EQ(item->price, 37);
+    EXPECT_TRUE(log.Contains("Lamp price set to 37")) << (log.All().empty() ? "" : log.All().front());
 }
 
 }  // namespace

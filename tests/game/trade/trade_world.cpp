@@ -11,7 +11,7 @@ void AddTrigger(engine::SceneObject* object, float radius) {
 }
 
 StorageYard::StorageItem* TradeWorld::AddItem(const std::string& name, engine::Vector3 at, float height,
-                                              float price) {
+                                              int price) {
     engine::World::ConstructionScope scope(*world);
     engine::SceneObject* o = world->CreateObject(name);
     o->SetLayer(kItemLayer);

@@ -79,7 +79,7 @@ protected:
 
     // A lit box on the item layer with a trigger, as the storages author their items.
     StorageYard::StorageItem* AddItem(const std::string& name, engine::Vector3 at, float height,
-                                      float price = 10);
+                                      int price = 10);
 
     // Walkable ground for buyers, built once its sources exist.
     void AddNavMesh() {
