@@ -121,6 +121,12 @@ void Input::SetCursorLocked(bool locked) {
     if (S().source) S().source->SetCursorLocked(locked);
 }
 
+void Input::CancelAllTouches() {
+    // Applied at the start of the next frame, after what was already held back for it.
+    for (const Touch& t : S().touches)
+        if (t.IsDown()) S().deferred.push_back({TouchEvent::Type::Cancel, t.fingerId, t.position});
+}
+
 void Input::Reset() {
     S().touches.clear();
     S().incoming.clear();

@@ -52,6 +52,11 @@ public:
     using UiCaptureTest = bool (*)(Vector2 screenPoint);
     static void SetUiCaptureTest(UiCaptureTest test);
 
+    // Every finger on the screen is taken away, as when the platform puts another screen over the
+    // game (a native ad, a call): each reads Canceled in the next frame and whatever its source
+    // still reports about it is ignored until it goes down anew.
+    static void CancelAllTouches();
+
     // Keys pressed on a keyboard: a press queued by the platform (or a test) before a frame reads as
     // down for that one frame. Repeats are the platform's to drop.
     static void QueueKeyDown(Key key);

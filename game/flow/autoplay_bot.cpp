@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -193,6 +194,9 @@ void AutoplayBot::WalkToward(Vector3 from, Vector3 to) {
     if (direction.sqrMagnitude() < 1e-8f) return;
     direction = direction.normalized();
     const float drag = dragCentimetres * DrovaneTools::VirtualJoysticks::VirtualJoystick::PxPerCm();
+    // The platform took the finger away (a full-screen ad came over the yard): put it down anew.
+    if (fingerDown_ && touches->pendingFrames() == 0 && !engine::Input::FindTouch(kFinger))
+        fingerDown_ = false;
     if (!fingerDown_) {
         // The middle of the lower half: clear of the money counter and of the menus' buttons.
         anchor_ = {static_cast<float>(engine::Screen::width()) * 0.5f,

@@ -228,6 +228,40 @@ TEST(Input, PointerOverUiAsksTheInstalledTest) {
     Input::SetPointerOverUiTest(nullptr);
 }
 
+// Another screen over the game takes every finger: each reads Canceled once, what its source still
+// says about it is ignored, and a finger that goes down again is a new touch.
+TEST(Input, CancellingAllTouchesTakesEveryFingerUntilItGoesDownAgain) {
+    World world;
+    auto source = std::make_shared<ScriptedTouchSource>();
+    Input::SetSource(source);
+    source->Down(0, {10, 10});
+    source->Down(1, {20, 20});
+    world.Tick(kDt);
+    source->Move(1, {30, 20});
+    Input::CancelAllTouches();
+    world.Tick(kDt);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(20, 20)) << "where the finger was taken";
+
+    source->Move(0, {50, 50});
+    source->Up(1, {30, 20});
+    world.Tick(kDt);
+    EXPECT_EQ(Input::touchCount(), 0);
+    source->Down(0, {60, 60});
+    world.Tick(kDt);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    world.Tick(kDt);
+    Input::CancelAllTouches();  // taken twice in one frame: cancelled once
+    Input::CancelAllTouches();
+    world.Tick(kDt);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    world.Tick(kDt);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST(Input, CursorLockReachesTheSource) {
     World world;
     auto source = std::make_shared<ScriptedTouchSource>();

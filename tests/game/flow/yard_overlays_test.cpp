@@ -13,6 +13,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/input/input.h"
+#include "game/flow/autoplay_bot.h"
 #include "game/flow/game_controller.h"
 #include "game/menus/menu_home.h"
 #include "game/trade/player_controller.h"
@@ -22,6 +24,7 @@
 #include "toolkit/sdk/plexa_manager/advertisement.h"
 #include "toolkit/sdk/plexa_manager/advertisements/loading_ads_background.h"
 #include "toolkit/tessel/tessel_gui.h"
+#include "toolkit/virtual_joysticks/virtual_joystick.h"
 
 namespace {
 
@@ -186,6 +189,56 @@ TEST_F(YardOverlaysTest, APreviewAdHoldsGameTimeAndUnlocksItsCloseButtonOnRealTi
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_GT(engine::Time::time(), gameTime);
     EXPECT_LT((Where() - before).magnitude(), 1e-3f) << "the taps on the ad walked nobody";
+}
+
+// A thumb that was walking when a full-screen ad came up is taken by the ad, as a native ad screen
+// takes it: once the ad is gone the same finger, still held and moving, walks nobody; a new one does.
+TEST_F(YardOverlaysTest, AFingerOnTheYardWhenAnAdComesUpIsTakenByIt) {
+    DrovaneTools::VirtualJoysticks::VirtualJoystick* joystick = player->joystick.Get();
+    ASSERT_NE(joystick, nullptr);
+    const Vector2 from{270, 420};
+    touches->Down(0, from);
+    Frames(1);
+    touches->Move(0, from + Vector2(0, 150));
+    Frames(10);
+    ASSERT_TRUE(joystick->IsFingerOnScreen()) << "walking";
+
+    ads->ShowInterstitial(true, "Test", nullptr);
+    Frames(2);
+    EXPECT_FALSE(joystick->IsFingerOnScreen()) << "the ad took the finger";
+    EXPECT_EQ(engine::Input::FindTouch(0), nullptr);
+    ASSERT_NE(PreviewAd(), nullptr);
+    PreviewAd()->CloseInterstitial();
+    Frames(1);
+    const Vector3 before = Where();
+    touches->Move(0, from + Vector2(-100, 150));
+    Frames(30);
+    touches->Up(0, from + Vector2(-100, 150));
+    Frames(2);
+    EXPECT_LT((Where() - before).magnitude(), 1e-3f);
+
+    touches->Down(0, from);
+    Frames(1);
+    touches->Move(0, from + Vector2(0, -150));
+    Frames(30);
+    EXPECT_GT((Where() - before).magnitude(), 0.5f) << "a new touch walks";
+}
+
+// The bot plays through the same fingers: when one is taken away it puts it down again.
+TEST_F(YardOverlaysTest, TheBotPutsATakenFingerDownAgain) {
+    {
+        engine::World::ConstructionScope scope(*world);
+        world->CreateObject("Bot")->AddComponent<AutoplayBot>()->touches = touches;
+    }
+    DrovaneTools::VirtualJoysticks::VirtualJoystick* joystick = player->joystick.Get();
+    ASSERT_TRUE(RunUntil([&] { return joystick->IsFingerOnScreen(); }, 5.0f)) << "the bot walks";
+    engine::Input::CancelAllTouches();
+    Frames(1);
+    EXPECT_FALSE(joystick->IsFingerOnScreen());
+    const Vector3 before = Where();
+    EXPECT_TRUE(RunUntil([&] { return joystick->IsFingerOnScreen(); }, 0.5f));
+    Frames(30);
+    EXPECT_GT((Where() - before).magnitude(), 0.3f) << "and walks on";
 }
 
 }  // namespace

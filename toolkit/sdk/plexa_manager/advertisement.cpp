@@ -147,6 +147,9 @@ void Advertisement::PauseGameForAd() {
     if (pausingAds_++ > 0) return;
     timeScaleBeforeAds_ = engine::Time::timeScale();
     engine::Time::SetTimeScale(0.0f);
+    // The ad's screen takes the fingers that are on the game, as a native one does: a thumb that
+    // was walking does not walk on when the ad is gone.
+    engine::Input::CancelAllTouches();
 }
 
 void Advertisement::ResumeGameAfterAd() {

@@ -33,7 +33,8 @@ class LoadingAdsBackground;
 // per request, whichever comes first of the ad's end and the player closing the loading background.
 // A full-screen ad is a screen of its own over the game, as on a phone: from its request until it
 // ends (or the player closes the loading background) game time stands still (time scale 0, the
-// previous scale restored after), and the touches on it are the overlay's (engine::Input).
+// previous scale restored after), the fingers that were on the game are taken away, and the touches
+// on it are the overlay's (engine::Input).
 class Advertisement : public Singleton<Advertisement> {
 public:
     // The timing rules read these, written from the fields below when the controller is created.
