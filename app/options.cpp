@@ -107,7 +107,8 @@ std::string UsageText() {
         "                  (default: " +
         DefaultDataDirDescription() +
         ")\n"
-        "  --screen WxH    screen size in pixels (default 540x960, portrait)\n"
+        "  --screen WxH    screen size in pixels (default 540x1170, portrait, with a notch: safe area\n"
+        "                  0,34,540,1092)\n"
         "  --dpi D         screen density in dots per inch (default: what the display says, else "
         "unknown)\n"
         "  --safe-area X,Y,W,H  simulate a notch: the safe area in pixels, origin bottom-left\n"

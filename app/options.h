@@ -10,8 +10,12 @@
 
 namespace app {
 
+// The default window is a 9:19.5 phone at half the reference size, with its notch and home strip
+// kept out of the safe area (used only when neither --screen nor --safe-area is given).
 constexpr int kDefaultScreenWidth = 540;
-constexpr int kDefaultScreenHeight = 960;
+constexpr int kDefaultScreenHeight = 1170;
+constexpr float kDefaultSafeAreaBottom = 34;
+constexpr float kDefaultSafeAreaTop = 44;
 constexpr uint64_t kDefaultHeadlessFrames = 600;
 
 // Pixels, origin bottom-left.
@@ -28,7 +32,7 @@ struct Options {
     bool minigame = false;  // opens the estimation minigame on the first item after start-up
     std::optional<uint64_t> seed;
     std::string dataDir;  // empty: the platform's per-user folder
-    // The screen: a window of this many pixels (default 540 x 960), its density, a simulated notch.
+    // The screen: a window of this many pixels (default 540 x 1170), its density, a simulated notch.
     int screenWidth = 0;  // 0: the default size
     int screenHeight = 0;
     float dpi = 0.0f;  // 0: what the display says

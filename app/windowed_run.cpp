@@ -32,6 +32,9 @@ void ApplyScreenOptions(const Options& options) {
     if (options.safeArea) {
         const SafeAreaOption& a = *options.safeArea;
         engine::Screen::SetSafeArea({a.x, a.y, a.width, a.height});
+    } else if (!options.screenWidth) {
+        engine::Screen::SetSafeArea({0, kDefaultSafeAreaBottom, float(kDefaultScreenWidth),
+                                     float(kDefaultScreenHeight) - kDefaultSafeAreaBottom - kDefaultSafeAreaTop});
     }
 }
 

@@ -14,7 +14,7 @@ std::shared_ptr<engine::Texture> YardShot(const sy_test::TempDir& dir, const std
                                           const std::string& extra) {
     const std::string png = dir.File(name + ".png");
     const sy_test::ProgramResult r = sy_test::RunStorageYardWindowed(
-        "--frames 380 --seed 7 --data-dir '" + dir.File(name) + "' --screenshot '" + png + "' " + extra);
+        "--frames 380 --screen 540x960 --seed 7 --data-dir '" + dir.File(name) + "' --screenshot '" + png + "' " + extra);
     if (r.code != 0 && r.out.find("cannot open a window") != std::string::npos) return nullptr;
     EXPECT_EQ(r.code, 0) << r.out;
     std::string error;

@@ -30,7 +30,7 @@ TEST(ProgramOptions, BadScreenOptionsAreNamed) {
         {"--safe-area 0,0,100,0", "width and height above 0"},
         {"--safe-area 0,0,1,1,1", "not '0,0,1,1,1'"},
         {"--screen 1080x2340 --safe-area 0,0,1080,2400", "must lie inside the 1080x2340 screen"},
-        {"--safe-area 0,80,540,900", "must lie inside the 540x960 screen"},
+        {"--safe-area 0,80,540,1100", "must lie inside the 540x1170 screen"},
         {"--headless --screenshot out.png", "--screenshot needs a window"},
         {"--screenshot", "--screenshot needs a file name"},
     };
@@ -91,6 +91,46 @@ TEST(WindowedProgram, ScreenshotIsTheLastFrameAtTheRequestedSize) {
         sy_test::RunStorageYard("--frames 2 --screenshot /no/such/folder/x.png", kOffscreen);
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.out.find("/no/such/folder/x.png"), std::string::npos) << bad.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The first row from the top, in the column at `x`, of the money counter's dark pill; -1 when none.
+int CounterTop(const engine::Texture& image, int x) {
+    for (int row = 0; row < image.height() / 4; ++row) {
+        const engine::RGBA8 p = image.pixels()[static_cast<size_t>((image.height() - 1 - row) * image.width() + x)];
+        if (p.r < 70 && p.g < 70 && p.b < 90) return row;
+    }
+    return -1;
+}
+
+// Without --screen the window is a 9:19.5 phone whose notch is kept out of the safe area: the
+// counter at the top sits the notch's height lower than on the same screen without one.
+TEST(WindowedProgram, TheDefaultWindowIsANotchedPhone) {
+    sy_test::TempDir dir;
+    auto shot = [&](const std::string& name, const std::string& extra) -> std::shared_ptr<engine::Texture> {
+        const std::string png = dir.File(name + ".png");
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            "--frames 5 --data-dir '" + dir.File(name) + "' --screenshot '" + png + "' " + extra, kOffscreen);
+        if (r.code != 0 && r.out.find("cannot open a window") != std::string::npos) return nullptr;
+        EXPECT_EQ(r.code, 0) << r.out;
+        std::string error;
+        auto image = engine::Texture::LoadFile(png, error);
+        EXPECT_TRUE(image) << error;
+        return image;
+    };
+    auto notched = shot("default", "");
+    if (!notched) GTEST_SKIP() << "the offscreen EGL driver cannot start here";
+    auto plain = shot("plain", "--screen 540x1170");
+    ASSERT_TRUE(notched && plain);
+    EXPECT_EQ(notched->width(), 540);
+    EXPECT_EQ(notched->height(), 1170);
+    const int x = 270 - 80;  // on the pill, left of the number
+    const int low = CounterTop(*notched, x), high = CounterTop(*plain, x);
+    ASSERT_GT(high, 0);
+    EXPECT_NEAR(low - high, 44, 3) << "the notch at the top is 44 pixels tall";
 }
 
 }  // namespace

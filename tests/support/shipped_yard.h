@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
@@ -20,11 +21,16 @@
 
 namespace sy_test {
 
-// The shipped yard after the program's start-up, on a 540 x 960 screen: seeded, in-memory
-// preferences, a manual wall clock, recorded analytics and haptics, fingers from a script.
+// The shipped yard after the program's start-up, on a 540 x 960 screen (or the one a derived test
+// sets before SetUp): seeded, in-memory preferences, a manual wall clock, recorded analytics and
+// haptics, fingers from a script.
 class ShippedYardTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
+
+    int screenWidth = 540;
+    int screenHeight = 960;
+    std::optional<engine::Rect> safeArea;  // none: the whole screen
 
     void SetUp() override {
         engine::Prefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
@@ -32,7 +38,8 @@ protected:
         recorder = Drovane::Services::AnalyticsRecorder::Install();
         engine::Haptics::Install(haptics);
         engine::Random::InitState(7);
-        engine::Screen::SetSize(540, 960);
+        engine::Screen::SetSize(screenWidth, screenHeight);
+        if (safeArea) engine::Screen::SetSafeArea(*safeArea);
         world = std::make_unique<engine::World>();
         world->SetSceneSource(engine::AssetSceneSource());
         DrovaneTools::RunStartup(*world);
