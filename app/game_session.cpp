@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_state_digest.h"
+#include "app/kill_hooks.h"
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
@@ -16,6 +17,7 @@
 #include "game/flow/autoplay_bot.h"
 #include "game/flow/currency.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/level_resume.h"
 #include "game/minigame/estimation_minigame_route.h"
 #include "toolkit/sdk/drovane_internal.h"
 #include "toolkit/sdk/internal/advertisement/advertisement_manager.h"
@@ -48,6 +50,15 @@ protected:
 }  // namespace
 
 bool GameSession::Start(engine::World& world, const Options& options) {
+    if (const std::string error = InstallKillHooks(world); !error.empty()) {
+        std::fprintf(stderr, "storage-yard: cannot start: %s\n", error.c_str());
+        return false;
+    }
+    {
+        // The game keeps its level in progress in the data folder (level.save).
+        const engine::World::CurrentScope current(world);
+        StorageYard::LevelResume::enabled = true;
+    }
     if (!world.LoadScene(kYardScene)) {
         // Broken data is reported by the caller, file by file.
         if (!engine::Assets::Failures().empty()) return false;

@@ -10,6 +10,7 @@ float Currency::Value() const {
 
 void Currency::SetValue(float value) {
     const float previousValue = Value();
+    OnValueChanging.Invoke(previousValue, value);
     engine::Prefs::SetFloat(InternalID(), value);
     OnValueChanged.Invoke(value);
     OnValueChanged2.Invoke(previousValue, value);

@@ -12,6 +12,9 @@ public:
     float startValue = 0;
     engine::Event<float> OnValueChanged;
     engine::Event<float, float> OnValueChanged2;  // previous value, new value
+    // Before every write reaches the preferences (previous value, new value): what must be
+    // recorded elsewhere ahead of the money itself.
+    engine::Event<float, float> OnValueChanging;
 
     // The stored value, or startValue while nothing is stored.
     float Value() const;

@@ -1,6 +1,7 @@
 #include "game/flow/game_controller.h"
 
 #include "engine/platform/application.h"
+#include "game/flow/level_resume.h"
 #include "game/minigame/estimation_minigame_controller.h"
 #include "game/minigame/menu_estimation_minigame.h"
 #include "game/storages/storage.h"
@@ -36,9 +37,23 @@ void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
         .Method("LevelComplete", &GameController::LevelComplete);
 }
 
+GameController::GameController() = default;
+GameController::~GameController() = default;
+
 void GameController::OnCreate() {
     Singleton<GameController>::OnCreate();
-    if (money) {
+    if (gameParameters) {
+        if (!gameParameters->ParseItemsSpawnData()) brokenTuning_.push_back(gameParameters->GetName());
+        if (UAScenario* scenario = gameParameters->uaScenario.Get())
+            if (!scenario->ParseStoragesData()) brokenTuning_.push_back(scenario->GetName());
+    }
+    // Before the money floor: a kill may have left the last money step half done.
+    if (LevelResume::enabled && brokenTuning_.empty()) {
+        resume_ = std::make_unique<LevelResume>(*this);
+        resume_->Load();
+    }
+    // A player coming back to a storage in progress is not broke: its items are still to be sold.
+    if (money && !(resume_ && resume_->ResumesOpenStorage())) {
         const float current = *money;
         if (current < money->startValue) money->SetValue(money->startValue);
     }
@@ -46,11 +61,6 @@ void GameController::OnCreate() {
     // The controller lives as long as the scene; the handlers go with it.
     MoneyPack::OnCollected.Add({this, &GameController::MoneyPack_OnCollected});
     Storage::OnAllItemsSold.Add({this, &GameController::Storage_OnAllItemsSold});
-    if (gameParameters) {
-        if (!gameParameters->ParseItemsSpawnData()) brokenTuning_.push_back(gameParameters->GetName());
-        if (UAScenario* scenario = gameParameters->uaScenario.Get())
-            if (!scenario->ParseStoragesData()) brokenTuning_.push_back(scenario->GetName());
-    }
 }
 
 void GameController::Start() {
@@ -60,13 +70,16 @@ void GameController::Start() {
 void GameController::OnDestroy() {
     MoneyPack::OnCollected.Remove({this, &GameController::MoneyPack_OnCollected});
     Storage::OnAllItemsSold.Remove({this, &GameController::Storage_OnAllItemsSold});
+    resume_.reset();
     Singleton<GameController>::OnDestroy();
 }
 
 // The first row is spawned once the first frame has been drawn, never during creation.
 engine::Routine GameController::DelayedStart() {
     co_await engine::Wait::EndOfFrame();
+    if (resume_ && resume_->RestoreRow()) co_return;
     if (storageManager) storageManager->ResetStorages(gameParameters);
+    if (resume_) resume_->Commit();
 }
 
 void GameController::Storage_OnAllItemsSold() {
@@ -84,6 +97,8 @@ engine::Routine GameController::CollectAllMoneyLeft() {
 
 void GameController::MoneyPack_OnCollected() {
     if (storageManager) storageManager->ResetStoragesIfEmpty(gameParameters);
+    // A new row is written at once; an arrival alone rides with the frame's other moves.
+    if (resume_) resume_->CommitSoon();
 }
 
 void GameController::SwitchToEstimationMinigame(StorageItem* item) {
@@ -106,12 +121,16 @@ void GameController::LevelStart(bool isLucky) {
         .ProgressionStart()
         .CustomEvent("Money", WholeMoney(*money))
         .CustomEvent("IsLuckyStorage", isLucky ? 1.0f : 0.0f);
+    if (resume_) resume_->StartReported();
 }
 
 void GameController::LevelComplete() {
     auto* analytics = DrovaneSDK::Analytics();
     if (analytics && money)
         analytics->GetLevel(level.Value()).ProgressionComplete().CustomEvent("Money", WholeMoney(*money));
+    // Recorded between the report and the counter, so that a kill in between neither repeats the
+    // report nor leaves the counter behind.
+    if (resume_) resume_->CompleteReported();
     level.SetValue(level.Value() + 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class VirtualJoystick;
 
 namespace StorageYard {
 
+class LevelResume;
 class PlayerController;
 class SalesArea;
 class StorageItem;
@@ -46,6 +48,12 @@ public:
     // the data is sound.
     const std::vector<std::string>& BrokenTuning() const { return brokenTuning_; }
 
+    // The keeper of the level in progress, when LevelResume::enabled was on at creation.
+    LevelResume* levelResume() const { return resume_.get(); }
+
+    GameController();
+    ~GameController() override;
+
     // Raised once the estimation minigame has been entered, with the item inspected.
     static inline engine::WorldLocal<engine::Event<StorageItem*>> OnEstimationMinigameStarted;
 
@@ -69,6 +77,7 @@ private:
     engine::Routine DelayedStart();
 
     std::vector<std::string> brokenTuning_;
+    std::unique_ptr<LevelResume> resume_;
 };
 
 }  // namespace StorageYard

@@ -14,7 +14,9 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween_ui.h"
 #include "game/flow/game_controller.h"
+#include "engine/data/assets.h"
 #include "game/flow/game_parameters.h"
+#include "game/flow/level_save.h"
 #include "game/trade/storage_item.h"
 
 namespace StorageYard {
@@ -205,31 +207,78 @@ void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UASto
     const std::vector<int> prices = SharePrices(listPrices, value);
 
     items.assign(static_cast<size_t>(count), nullptr);
+    itemKinds_ = kinds;
     auto points = spawnPointsByItemCount_.find(count);
     if (points == spawnPointsByItemCount_.end() || static_cast<int>(points->second.size()) < count) {
         engine::Log::Error("Storage: no spawn positions for " + std::to_string(count) + " items", this);
         items.clear();
         return;
     }
-    const engine::Quaternion facing = engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
     for (int j = 0; j < count; ++j) {
         ItemData* kind = kinds[static_cast<size_t>(j)];
-        engine::Transform* point = points->second[static_cast<size_t>(j)];
-        if (!kind || !kind->itemTemplate || !point) {
-            engine::Log::Error("Storage: item " + std::to_string(j) + " has no kind, template or spawn point",
-                               this);
+        items[static_cast<size_t>(j)] =
+            SpawnItem(kind, points->second[static_cast<size_t>(j)], j, prices[static_cast<size_t>(j)]);
+    }
+}
+
+StorageItem* Storage::SpawnItem(const ItemData* kind, engine::Transform* point, int index, int price) {
+    if (!kind || !kind->itemTemplate || !point) {
+        engine::Log::Error("Storage: item " + std::to_string(index) + " has no kind, template or spawn point",
+                           this);
+        return nullptr;
+    }
+    const engine::Quaternion facing = engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    auto* item = kind->itemTemplate->Instantiate<StorageItem>(point->position(), facing, content.Get());
+    if (!item) {
+        engine::Log::Error("Storage: template \"" + kind->itemTemplate->GetName() + "\" has no StorageItem",
+                           this);
+        return nullptr;
+    }
+    item->Init(price);
+    item->onSold.AddListener({this, &Storage::OnItemSold});
+    return item;
+}
+
+bool Storage::Restore(GameParameters* parameters, const SavedStorage& saved) {
+    gameParameters_ = parameters;
+    isLucky_ = saved.isLucky;
+    if (!parameters) return false;
+    ParseItemsSpawnData();
+    unlockPrice_ = saved.unlockPrice;
+    totalValue_ = saved.totalValue;
+    if (unlockArea) unlockArea->Init(unlockPrice_);
+    const int count = static_cast<int>(saved.items.size());
+    auto points = spawnPointsByItemCount_.find(count);
+    if (points == spawnPointsByItemCount_.end() || static_cast<int>(points->second.size()) < count) {
+        engine::Log::Error("Storage: no spawn positions for " + std::to_string(count) + " saved items", this);
+        return false;
+    }
+    if (content) {
+        const std::vector<engine::Transform*> children = content->children();
+        for (engine::Transform* child : children)
+            world().Destroy(child->sceneObject());
+    }
+    items.assign(static_cast<size_t>(count), nullptr);
+    itemKinds_.assign(static_cast<size_t>(count), nullptr);
+    soldItemCount_ = 0;
+    for (int j = 0; j < count; ++j) {
+        const SavedItem& entry = saved.items[static_cast<size_t>(j)];
+        auto* kind = dynamic_cast<ItemData*>(engine::Assets::Find(entry.kind));
+        itemKinds_[static_cast<size_t>(j)] = kind;
+        // Sold items left with their buyers; carried and placed ones come back to the floor.
+        if (entry.state == "sold") {
+            ++soldItemCount_;
             continue;
         }
-        auto* item = kind->itemTemplate->Instantiate<StorageItem>(point->position(), facing, content.Get());
-        if (!item) {
-            engine::Log::Error(
-                "Storage: template \"" + kind->itemTemplate->GetName() + "\" has no StorageItem", this);
-            continue;
-        }
-        item->Init(prices[static_cast<size_t>(j)]);
-        item->onSold.AddListener({this, &Storage::OnItemSold});
+        StorageItem* item = SpawnItem(kind, points->second[static_cast<size_t>(j)], j, entry.price);
+        if (!item) return false;
         items[static_cast<size_t>(j)] = item;
     }
+    engine::Log::Message("Storage restored: " + std::to_string(count) + " items, " +
+                             std::to_string(soldItemCount_) + " sold, for a total value of " +
+                             std::to_string(totalValue_),
+                         this);
+    return true;
 }
 
 void Storage::OnItemSold() {
@@ -237,31 +286,67 @@ void Storage::OnItemSold() {
     if (soldItemCount_ == static_cast<int>(items.size())) OnAllItemsSold.Invoke();
 }
 
+float Storage::ExtraLuckyProbabilityOnOpening() const {
+    if (!gameParameters_) return 0.0f;
+    return isLucky_ ? 0.0f
+                    : gameParameters_->extraLuckyProbability.Value() + gameParameters_->luckyProbabilityIncrease;
+}
+
 void Storage::Open() {
     if (!gameParameters_) return;
     if (!itemPickUpFTUEComplete.Value() && pickUpFTUEDisplay) pickUpFTUEDisplay->Play(true, true);
     gameParameters_->lastStorageUnlockPrice.SetValue(unlockPrice_);
+    gameParameters_->extraLuckyProbability.SetValue(ExtraLuckyProbabilityOnOpening());
 
     engine::Material* floorSource = nullptr;
     engine::Material* wallsSource = nullptr;
     if (isLucky_) {
-        gameParameters_->extraLuckyProbability.SetValue(0.0f);
         if (shineFX) shineFX->Play();
         if (luckyTextFX) luckyTextFX->Play();
         engine::Haptics::Success();
         floorSource = wallsSource = luckyStorageMaterial.Get();
     } else {
-        gameParameters_->extraLuckyProbability.SetValue(gameParameters_->extraLuckyProbability.Value() +
-                                                        gameParameters_->luckyProbabilityIncrease);
         engine::Haptics::MediumImpact();
-        if (!normalFloorMaterials.empty())
-            floorSource = normalFloorMaterials[static_cast<size_t>(
-                engine::Random::Range(0, static_cast<int>(normalFloorMaterials.size())))];
-        if (!normalWallsMaterials.empty())
-            wallsSource = normalWallsMaterials[static_cast<size_t>(
-                engine::Random::Range(0, static_cast<int>(normalWallsMaterials.size())))];
+        if (!normalFloorMaterials.empty()) {
+            floorMaterialIndex_ = engine::Random::Range(0, static_cast<int>(normalFloorMaterials.size()));
+            floorSource = normalFloorMaterials[static_cast<size_t>(floorMaterialIndex_)];
+        }
+        if (!normalWallsMaterials.empty()) {
+            wallsMaterialIndex_ = engine::Random::Range(0, static_cast<int>(normalWallsMaterials.size()));
+            wallsSource = normalWallsMaterials[static_cast<size_t>(wallsMaterialIndex_)];
+        }
     }
+    ShowOpened(floorSource, wallsSource);
+    purchased_ = true;
+    onPurchase.Invoke();
+    if (GameController* controller = GameController::Instance()) controller->LevelStart(isLucky_);
+}
 
+void Storage::OpenRestored(int floorIndex, int wallsIndex) {
+    if (!itemPickUpFTUEComplete.Value() && pickUpFTUEDisplay) pickUpFTUEDisplay->Play(true, true);
+    auto pick = [](const std::vector<engine::Ref<engine::Material>>& list, int& index) -> engine::Material* {
+        if (list.empty()) return nullptr;
+        const int n = static_cast<int>(list.size());
+        if (index < 0 || index >= n) index = engine::Random::Range(0, n);
+        return list[static_cast<size_t>(index)].Get();
+    };
+    engine::Material* floorSource = nullptr;
+    engine::Material* wallsSource = nullptr;
+    if (isLucky_) {
+        floorSource = wallsSource = luckyStorageMaterial.Get();
+    } else {
+        floorMaterialIndex_ = floorIndex;
+        wallsMaterialIndex_ = wallsIndex;
+        floorSource = pick(normalFloorMaterials, floorMaterialIndex_);
+        wallsSource = pick(normalWallsMaterials, wallsMaterialIndex_);
+    }
+    ShowOpened(floorSource, wallsSource);
+    if (unlockArea) unlockArea->MarkUnlocked();
+    purchased_ = true;
+    onPurchase.Invoke();
+}
+
+void Storage::ShowOpened(engine::Material* floorSource, engine::Material* wallsSource) {
     for (const char* name : colorNames) {
         if (floorMaterial_ && floorSource)
             engine::DOColor(floorMaterial_, floorSource->GetColor(name), name, itemsDisplayDuration);
@@ -277,10 +362,6 @@ void Storage::Open() {
     if (roofMaterial_) engine::DOColor(roofMaterial_, roofColor_, itemsDisplayDuration);
     for (const auto& item : items)
         if (item) item->SetColor(engine::Color::white, itemsDisplayDuration);
-
-    purchased_ = true;
-    onPurchase.Invoke();
-    if (GameController* controller = GameController::Instance()) controller->LevelStart(isLucky_);
 }
 
 void Storage::StorageItem_OnItemPickedUp(StorageItem* /*item*/) {

@@ -24,8 +24,10 @@
 namespace StorageYard {
 
 class GameParameters;
+class ItemData;
 class StorageItem;
 struct ItemsSpawnData;
+struct SavedStorage;
 struct UAStorageData;
 
 // One storage unit of the row: priced from the last price paid and the money held, filled with
@@ -58,6 +60,14 @@ public:
 
     // Prices the storage, draws its value and fills it; storageData (scripted content) may be null.
     void Init(GameParameters* gameParameters, bool isLucky, const UAStorageData* storageData);
+    // Builds the storage as a saved level left it, in place of Init: its price, value and items,
+    // without the items already sold. False (logged) when the saved items do not fit the storage.
+    bool Restore(GameParameters* gameParameters, const SavedStorage& saved);
+    // Opens a storage bought in an earlier run: its look and its pad as after Open, but nothing is
+    // paid, stored or reported again. The material indices are those the opening drew (-1: draw).
+    void OpenRestored(int floorMaterialIndex, int wallsMaterialIndex);
+    // What opening this storage stores as "extraLuckyProbability".
+    float ExtraLuckyProbabilityOnOpening() const;
 
     // Which entry a weighted draw picks, given the running sums of the weights: the first whose sum
     // is strictly greater than the draw, or the last one (a draw of the whole total); -1 for none.
@@ -74,6 +84,12 @@ public:
     int unlockPrice() const { return unlockPrice_; }
     int totalValue() const { return totalValue_; }
     int soldItemCount() const { return soldItemCount_; }
+    // The kind of each entry of items (null where it had none).
+    const std::vector<ItemData*>& itemKinds() const { return itemKinds_; }
+    // The colour sources the opening drew from normalFloorMaterials and normalWallsMaterials; -1
+    // before the opening and for a lucky storage.
+    int floorMaterialIndex() const { return floorMaterialIndex_; }
+    int wallsMaterialIndex() const { return wallsMaterialIndex_; }
     float totalWeigh() const { return totalWeigh_; }
     const std::vector<float>& spawnProbabilities() const { return spawnProbabilities_; }
     engine::Material* floorMaterial() const { return floorMaterial_; }
@@ -112,6 +128,8 @@ private:
     void ParseItemsSpawnData();
     const ItemsSpawnData* GetItemSpawnData(int itemCount) const;
     void SpawnItems(const ItemsSpawnData& spawnData, int totalValue, const UAStorageData* storageData);
+    StorageItem* SpawnItem(const ItemData* kind, engine::Transform* point, int index, int price);
+    void ShowOpened(engine::Material* floorSource, engine::Material* wallsSource);
     void ItemPickUpFTUEComplete_OnValueUpdated(bool complete);
     void StorageItem_OnItemPickedUp(StorageItem* item);
 
@@ -120,6 +138,9 @@ private:
     int unlockPrice_ = 0;
     int totalValue_ = 0;
     int soldItemCount_ = 0;
+    std::vector<ItemData*> itemKinds_;
+    int floorMaterialIndex_ = -1;
+    int wallsMaterialIndex_ = -1;
     std::map<int, std::vector<engine::Ref<engine::Transform>>> spawnPointsByItemCount_;
     float totalWeigh_ = 0.0f;
     std::vector<float> spawnProbabilities_;

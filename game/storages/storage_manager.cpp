@@ -8,6 +8,7 @@
 #include "engine/tween/tween_transform.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_parameters.h"
+#include "game/flow/level_save.h"
 #include "game/trade/money_pack.h"
 
 namespace StorageYard {
@@ -75,25 +76,56 @@ void StorageManager::SpawnStorages(GameParameters* gameParameters) {
 
     for (int i = 0; i < count; ++i) {
         const size_t index = static_cast<size_t>(i);
-        engine::Transform* point = storagePoints[index];
-        if (!point) continue;
-        Storage* storage = storageTemplate->Instantiate<Storage>(point->position() + engine::Vector3::up * 10.0f,
-                                                                 point->rotation(), transform());
+        Storage* storage = Instantiate(index);
         if (!storage) continue;
         const bool lucky =
             i == luckyIndex || engine::Random::value() < gameParameters->extraLuckyProbability.Value();
         const UAStorageData* data = scripted && index < scripted->size() ? &(*scripted)[index] : nullptr;
         storage->Init(gameParameters, lucky, data);
-        engine::DOMove(storage->transform(), point->position(), spawnMoveDuration).SetEase(engine::Ease::OutBounce);
-        storage->onPurchase.AddListener({this, &StorageManager::OnStoragePurchased});
-        storages.push_back(storage);
-        if (index < bigPoofFXs.size()) PlayLater(spawnMoveDuration * kFirstBounce, bigPoofFXs[index]);
-        if (index < mediumPoofFXs.size()) PlayLater(spawnMoveDuration * kSecondBounce, mediumPoofFXs[index]);
-        if (index < smallPoofFXs.size()) PlayLater(spawnMoveDuration * kThirdBounce, smallPoofFXs[index]);
+        DropIn(storage, index);
     }
     engine::TweenValues::DelayedCall(spawnMoveDuration * kFirstBounce, [] { engine::Haptics::HeavyImpact(); });
     engine::TweenValues::DelayedCall(spawnMoveDuration * kSecondBounce, [] { engine::Haptics::MediumImpact(); });
     engine::TweenValues::DelayedCall(spawnMoveDuration * kThirdBounce, [] { engine::Haptics::LightImpact(); });
+}
+
+bool StorageManager::RestoreStorages(GameParameters* gameParameters, const std::vector<SavedStorage>& row,
+                                     int bought) {
+    storages.clear();
+    if (!storageTemplate || !gameParameters || row.size() != storagePoints.size()) return false;
+    for (size_t index = 0; index < row.size(); ++index) {
+        Storage* storage = Instantiate(index);
+        if (!storage) return false;
+        const bool restored = storage->Restore(gameParameters, row[index]);
+        DropIn(storage, index);
+        if (!restored) return false;
+    }
+    if (bought >= 0 && static_cast<size_t>(bought) < storages.size()) {
+        const SavedStorage& saved = row[static_cast<size_t>(bought)];
+        storages[static_cast<size_t>(bought)]->OpenRestored(saved.floorMaterial, saved.wallsMaterial);
+    }
+    engine::TweenValues::DelayedCall(spawnMoveDuration * kFirstBounce, [] { engine::Haptics::HeavyImpact(); });
+    engine::TweenValues::DelayedCall(spawnMoveDuration * kSecondBounce, [] { engine::Haptics::MediumImpact(); });
+    engine::TweenValues::DelayedCall(spawnMoveDuration * kThirdBounce, [] { engine::Haptics::LightImpact(); });
+    return true;
+}
+
+Storage* StorageManager::Instantiate(size_t index) {
+    engine::Transform* point = storagePoints[index];
+    if (!point) return nullptr;
+    return storageTemplate->Instantiate<Storage>(point->position() + engine::Vector3::up * 10.0f, point->rotation(),
+                                                 transform());
+}
+
+// The drop with its bounces, and the row's bookkeeping.
+void StorageManager::DropIn(Storage* storage, size_t index) {
+    engine::DOMove(storage->transform(), storagePoints[index]->position(), spawnMoveDuration)
+        .SetEase(engine::Ease::OutBounce);
+    storage->onPurchase.AddListener({this, &StorageManager::OnStoragePurchased});
+    storages.push_back(storage);
+    if (index < bigPoofFXs.size()) PlayLater(spawnMoveDuration * kFirstBounce, bigPoofFXs[index]);
+    if (index < mediumPoofFXs.size()) PlayLater(spawnMoveDuration * kSecondBounce, mediumPoofFXs[index]);
+    if (index < smallPoofFXs.size()) PlayLater(spawnMoveDuration * kThirdBounce, smallPoofFXs[index]);
 }
 
 void StorageManager::OnStoragePurchased() {

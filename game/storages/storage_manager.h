@@ -13,6 +13,7 @@
 namespace StorageYard {
 
 class GameParameters;
+struct SavedStorage;
 
 // Owns the row of storages: drops a new row in with poofs and haptics on the bounces, decides which
 // storages are lucky, hides the other pads once one is bought, and sends the row away when its
@@ -32,6 +33,9 @@ public:
     void ResetStoragesIfEmpty(GameParameters* gameParameters);
     void ClearStorages();
     void SpawnStorages(GameParameters* gameParameters);
+    // Drops in the row a saved level left, one saved storage per point, with `bought` (an index, or
+    // -1) open. False (logged) when a saved storage does not fit its point's storage.
+    bool RestoreStorages(GameParameters* gameParameters, const std::vector<SavedStorage>& row, int bought);
 
     static void Reflect(engine::TypeBuilder<StorageManager>& t) {
         t.Field("storageTemplate", &StorageManager::storageTemplate)
@@ -45,6 +49,8 @@ public:
 
 private:
     void OnStoragePurchased();
+    Storage* Instantiate(size_t index);
+    void DropIn(Storage* storage, size_t index);
 };
 
 }  // namespace StorageYard

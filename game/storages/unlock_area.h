@@ -42,6 +42,8 @@ public:
     static inline DrovaneTools::PrefsProperty::Bool unlockAreaFTUEComplete{"unlockAreaFTUEComplete", false};
 
     void Init(int price);
+    // The storage was bought in an earlier run: the pad is done, and nothing is paid again.
+    void MarkUnlocked() { unlocked_ = true; }
 
     // Read-only views of the wait, for tools and tests.
     bool unlocked() const { return unlocked_; }

@@ -54,6 +54,7 @@ void StorageItem::PickUp() {
 }
 
 void StorageItem::OnSold() {
+    sold = true;
     onSold.Invoke();
 }
 

@@ -29,6 +29,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> signatures;  // marks on the item, hidden at creation
     float height = 1.0f;                                     // what the item adds to a stack
     bool pickedUp = false;                                   // never goes back to false
+    bool sold = false;                                       // set as a buyer buys it
     int price = 0;  // whole credits: a storage's item prices add up to its value exactly
     engine::SceneEvent onPickUp;  // at every pick-up
     engine::SceneEvent onSold;    // when a buyer buys it
