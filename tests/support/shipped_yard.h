@@ -43,6 +43,7 @@ protected:
         world = std::make_unique<engine::World>();
         world->SetSceneSource(engine::AssetSceneSource());
         DrovaneTools::RunStartup(*world);
+        BeforeYardLoads();
         ASSERT_TRUE(world->LoadScene("Yard"));
         touches = std::make_shared<engine::ScriptedTouchSource>();
         engine::Input::SetSource(touches);
@@ -57,6 +58,9 @@ protected:
         engine::Assets::Clear();
         engine::Prefs::SetStore(nullptr);
     }
+
+    // What a fixture sets up for the world before the yard's components are created.
+    virtual void BeforeYardLoads() {}
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
