@@ -244,15 +244,18 @@ TEST_F(LevelResumeTest, ACompletionReportedBeforeTheCounterMovedIsNotReportedAga
 // and the level starts afresh. A bought storage it held does not cost its price twice: the price
 // comes back, less what its sales brought in; a save of another format is not read at all.
 TEST_F(LevelResumeTest, ASaveThatDoesNotMatchIsSetAsideAndTheLevelStartsAfresh) {
-    ASSERT_TRUE(PlayUntilSold(1));
-    const json original = Save();
+    ASSERT_TRUE(RunUntil([&] { return Bought() != nullptr; }, 240.0f));
+    json original = Save();
     ASSERT_GE(original["bought"].get<int>(), 0);
-    const json& storage = original["storages"][original["bought"].get<size_t>()];
-    float sold = 0;
-    for (const json& item : storage["items"])
-        if (item["state"] == "sold") sold += item["price"].get<float>();
-    const float refund = storage["unlockPrice"].get<float>() - sold;
-    ASSERT_GT(refund, 0.0f) << "pick a save whose sales did not yet pay its price back";
+    // As if one cheap item had been sold already: the refund is the price less that sale.
+    json& storage = original["storages"][original["bought"].get<size_t>()];
+    storage["items"][0]["state"] = "sold";
+    storage["items"][0]["price"] = 1;
+    const float refund = storage["unlockPrice"].get<float>() - 1.0f;
+    ASSERT_GT(refund, 0.0f);
+    // Money of its own beside it (no step left half done), so that no start-up top-up hides a refund.
+    const float held = 500;
+    original["moneyBefore"] = original["moneyAfter"] = held;
 
     struct Case {
         const char* what;
@@ -273,15 +276,14 @@ TEST_F(LevelResumeTest, ASaveThatDoesNotMatchIsSetAsideAndTheLevelStartsAfresh) 
         json stale = original;
         c.mutate(stale);
         WriteSave(stale);
-        const float money = Money();
+        SetStoredMoney(held);
         engine::LogCapture log;
         Restart(false);
         EXPECT_TRUE(log.Contains("[Resume] the saved level at ")) << "no warning";
         EXPECT_EQ(log.Messages(engine::LogType::Warning).size() >= 1, true);
         EXPECT_EQ(folder.Read("level.save.stale-1"), stale.dump()) << "kept as it was";
         EXPECT_EQ(Bought(), nullptr) << "a fresh row";
-        // A fresh level tops the money up to its start value, as at any start.
-        EXPECT_NEAR(Money(), std::max(money + (c.refunds ? refund : 0.0f), Game().money->startValue), 0.01f);
+        EXPECT_EQ(Money(), held + (c.refunds ? refund : 0.0f));
         EXPECT_NE(Save()["dataHash"], "0000000000000000") << "the fresh row is saved";
     }
 }
