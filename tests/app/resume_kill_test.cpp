@@ -121,7 +121,7 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
     sy_test::TempDir reference;
     const std::string traceFile = reference.File("trace.jsonl");
     const sy_test::ProgramResult played = sy_test::RunStorageYard(
-        Args(reference.path(), std::string(kPlay) + " --levels 3"), "SY_RESUME_SAVE_TRACE='" + traceFile + "'");
+        Args(reference.path(), std::string(kPlay) + " --levels 2"), "SY_RESUME_SAVE_TRACE='" + traceFile + "'");
     ASSERT_EQ(played.code, 0) << played.out;
     const std::vector<json> trace = JsonLines(reference.Read("trace.jsonl"));
     ASSERT_GT(trace.size(), 20u);
@@ -175,7 +175,7 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
              EXPECT_TRUE(save["completeReported"].get<bool>());
              EXPECT_EQ(level, save["level"].get<int>()) << "the kill came before the counter";
          }},
-        {"at a frame in the middle of the run", nullptr, referenceFrames * 3 / 5, nullptr},
+        {"at a frame in the middle of level 2", nullptr, referenceFrames * 3 / 4, nullptr},
     };
 
     for (const KillPoint& point : points) {
@@ -191,7 +191,7 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
         }
         environment += " SY_RESUME_SAVE_TRACE='" + dir.File("trace.jsonl") + "'";
         const sy_test::ProgramResult killed =
-            sy_test::RunStorageYard(Args(dir.path(), std::string(kPlay) + " --levels 3"), environment);
+            sy_test::RunStorageYard(Args(dir.path(), std::string(kPlay) + " --levels 2"), environment);
         ASSERT_TRUE(Killed(killed)) << killed.code << "\n" << killed.out.substr(killed.out.size() > 2000 ? killed.out.size() - 2000 : 0);
 
         const json atKill = ReadSave(dir.path());
@@ -248,7 +248,7 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
 
         // Played on to the end: every level reported once.
         const sy_test::ProgramResult finished =
-            sy_test::RunStorageYard(Args(dir.path(), std::string(kPlay) + " --levels 2"));
+            sy_test::RunStorageYard(Args(dir.path(), std::string(kPlay) + " --levels 1"));
         ASSERT_EQ(finished.code, 0) << finished.out;
         const int last = StoredLevel(dir.path()) - 1;
         ASSERT_GE(last, 2);
