@@ -172,6 +172,8 @@ namespace {
 
 struct RegistryState {
     std::map<std::string, const TypeInfo*, std::less<>> byName;
+    // Short name -> type; null where two types share the short name (the full name is needed).
+    std::map<std::string, const TypeInfo*, std::less<>> byShortName;
     std::unordered_map<std::type_index, const TypeInfo*> byType;
     std::vector<const TypeInfo*> ordered;
 };
@@ -190,18 +192,15 @@ void TypeRegistry::Register(const TypeInfo& type) {
     r.byType[type.type()] = &type;
     r.ordered.push_back(&type);
     r.byName.emplace(type.name(), &type);
+    auto [it, added] = r.byShortName.emplace(std::string(type.shortName()), &type);
+    if (!added) it->second = nullptr;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     RegistryState& r = Registry();
     if (auto it = r.byName.find(name); it != r.byName.end()) return it->second;
-    const TypeInfo* found = nullptr;
-    for (const TypeInfo* t : r.ordered)
-        if (t->shortName() == name) {
-            if (found) return nullptr;  // ambiguous: the full name is needed
-            found = t;
-        }
-    return found;
+    auto it = r.byShortName.find(name);
+    return it == r.byShortName.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::FindFor(const Object& object) { return FindFor(std::type_index(typeid(object))); }

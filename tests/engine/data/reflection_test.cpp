@@ -380,3 +380,35 @@ TEST(Reflection, HintSetsRedeclaredMembersAndParameterNames) {
 }
 
 }  // namespace
+
+// Two types that share a short name: only their full names find them.
+namespace reflection_twin_a {
+struct Twin {
+    int a = 0;
+    static void Reflect(engine::TypeBuilder<Twin>& t) { t.Field("a", &Twin::a); }
+};
+SY_REGISTER_TYPE(Twin);
+}  // namespace reflection_twin_a
+
+namespace reflection_twin_b {
+struct Twin {
+    int b = 0;
+    static void Reflect(engine::TypeBuilder<Twin>& t) { t.Field("b", &Twin::b); }
+};
+SY_REGISTER_TYPE(Twin);
+}  // namespace reflection_twin_b
+
+namespace {
+
+TEST(Reflection, AShortNameTwoTypesShareFindsNeither) {
+    EXPECT_EQ(engine::TypeRegistry::Find("Twin"), nullptr);
+    const engine::TypeInfo* a = engine::TypeRegistry::Find("reflection_twin_a.Twin");
+    const engine::TypeInfo* b = engine::TypeRegistry::Find("reflection_twin_b.Twin");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(&engine::TypeOf<reflection_twin_a::Twin>(), a);
+    EXPECT_EQ(engine::TypeRegistry::Find("NoSuchType"), nullptr);
+}
+
+}  // namespace
