@@ -92,6 +92,9 @@ int RunWindowed(const Options& options, StartFunction start) {
         }
         nlohmann::json summary = session.Summary(stats, world);
         summary["firstFrameSeconds"] = firstFrameSeconds;
+        const engine::GlesRenderer::Stats drawn = renderer->lastFrameStats();
+        summary["lastFrameGlCalls"] = drawn.glCalls;
+        summary["lastFrameDraws"] = drawn.draws;
         if (!options.scene.empty()) summary["scene"] = options.scene;
         const std::string shortfall = session.Shortfall();
         world.Quit();

@@ -157,6 +157,9 @@ void BM_RenderSubmission(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    const GlesRenderer::Stats stats = gpu.renderer->lastFrameStats();
+    state.counters["glCalls"] = double(stats.glCalls);
+    state.counters["draws"] = double(stats.draws);
 }
 
 void BM_FullFrameWithSwap(benchmark::State& state) {

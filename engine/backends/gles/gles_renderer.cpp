@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -15,24 +16,33 @@
 namespace engine {
 namespace {
 
+// Everything that changes from one draw to the next arrives in one uniform array, so a draw costs a
+// single uniform call: the model matrix's columns (0-3), the normal matrix's (4-6; 4.w says lit),
+// the main colour (7) and the light ray band (8).
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+uniform vec4 uDraw[9];
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLocal;
+flat out vec4 vDrawColor;
+flat out vec4 vLightRay;
+flat out float vLit;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
+    vNormal = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
+    vLit = uDraw[4].w;
+    vDrawColor = uDraw[7];
+    vLightRay = uDraw[8];
     vLocal = aPosition;
     vUv = aUv;
     vColor = aColor;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 
@@ -41,30 +51,31 @@ precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
+flat in vec4 vDrawColor;
+flat in vec4 vLightRay;
+flat in float vLit;
 uniform sampler2D uTexture;
-uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-// Shine band: x = on, y = centre along the mesh's x + y diagonal, z = half width, w = strength.
-uniform vec4 uLightRay;
+// Shine band (vLightRay): x = on, y = centre along the mesh's x + y diagonal, z = half width,
+// w = strength.
 in vec3 vLocal;
 out vec4 outColor;
 void main() {
-    vec4 albedo = uColor * vColor * texture(uTexture, vUv);
+    vec4 albedo = vDrawColor * vColor * texture(uTexture, vUv);
     vec3 shade = albedo.rgb;
-    if (uLit != 0) {
+    if (vLit > 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         shade = albedo.rgb * (ambient + uLightColor * diffuse);
     }
-    if (uLightRay.x > 0.5) {
-        float d = abs(vLocal.x + vLocal.y - uLightRay.y);
-        float band = 1.0 - smoothstep(uLightRay.z * 0.5, uLightRay.z, d);
-        shade = mix(shade, vec3(1.0), clamp(band * uLightRay.w, 0.0, 1.0));
+    if (vLightRay.x > 0.5) {
+        float d = abs(vLocal.x + vLocal.y - vLightRay.y);
+        float band = 1.0 - smoothstep(vLightRay.z * 0.5, vLightRay.z, d);
+        shade = mix(shade, vec3(1.0), clamp(band * vLightRay.w, 0.0, 1.0));
     }
     outColor = vec4(shade, albedo.a);
 }
@@ -227,9 +238,36 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
 
 struct LitProgram {
     GLuint id = 0;
-    GLint model, viewProjection, normalMatrix, color, texture, lit, lightDirection, lightColor, sky, ground;
-    GLint lightRay;
+    GLint draw, viewProjection, texture, lightDirection, lightColor, sky, ground;
 };
+
+// The normal matrix (inverse transpose of the model's upper 3x3), column-major. A transform
+// without shear has orthogonal columns c_i = R e_i s_i, whose inverse transpose has columns
+// c_i / |c_i|^2; only sheared or degenerate ones pay for a general inverse.
+void NormalMatrixOf(const Matrix4x4& m, float* out) {
+    const Vector3 c[3] = {{m(0, 0), m(1, 0), m(2, 0)}, {m(0, 1), m(1, 1), m(2, 1)}, {m(0, 2), m(1, 2), m(2, 2)}};
+    const float len2[3] = {c[0].sqrMagnitude(), c[1].sqrMagnitude(), c[2].sqrMagnitude()};
+    constexpr float kTiny = 1e-12f, kOrthogonal = 1e-5f;
+    bool simple = len2[0] > kTiny && len2[1] > kTiny && len2[2] > kTiny;
+    for (int i = 0; simple && i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const float dot = Vector3::Dot(c[i], c[j]);
+        simple = dot * dot <= kOrthogonal * kOrthogonal * len2[i] * len2[j];
+    }
+    if (simple) {
+        for (int i = 0; i < 3; ++i) {
+            const float k = 1.0f / len2[i];
+            out[i * 4 + 0] = c[i].x * k;
+            out[i * 4 + 1] = c[i].y * k;
+            out[i * 4 + 2] = c[i].z * k;
+        }
+        return;
+    }
+    const Matrix4x4 n = m.inverse().transpose();
+    for (int i = 0; i < 3; ++i)
+        for (int r = 0; r < 3; ++r)
+            out[i * 4 + r] = n(r, i);
+}
 
 // A float property of a draw: its per-renderer override first, then its material.
 bool DrawFloat(const MeshDraw& d, std::string_view name, float& out) {
@@ -262,6 +300,122 @@ struct GpuTexture {
     uint64_t lastUsed = 0;
 };
 
+// What the renderer last told GL, so that a call that would change nothing is not made, and a
+// count of the calls that were made. Nothing else in the process talks to this context.
+class GlCache {
+public:
+    uint64_t calls = 0;
+    uint64_t draws = 0;
+
+    // Any GL call, counted.
+    template <class F, class... A>
+    void Call(F&& f, A... args) {
+        ++calls;
+        f(args...);
+    }
+    void Draw(GLsizei count, uint32_t first) {
+        ++draws;
+        Call(glDrawElements, GL_TRIANGLES, count, GL_UNSIGNED_INT,
+             reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+    }
+
+    void UseProgram(GLuint id) {
+        if (program_ == id) return;
+        program_ = id;
+        Call(glUseProgram, id);
+    }
+    void BindVertexArray(GLuint id) {
+        if (vao_ == id) return;
+        vao_ = id;
+        Call(glBindVertexArray, id);
+    }
+    void BindArrayBuffer(GLuint id) {
+        if (arrayBuffer_ == id) return;
+        arrayBuffer_ = id;
+        Call(glBindBuffer, GL_ARRAY_BUFFER, id);
+    }
+    // Unit 0 is the only texture unit the shaders sample.
+    void BindTexture(GLuint id) {
+        if (texture_ == id) return;
+        texture_ = id;
+        Call(glBindTexture, GL_TEXTURE_2D, id);
+    }
+    // A texture deleted behind the cache's back must not be taken for the bound one later.
+    void Forget(GLuint textureId) {
+        if (texture_ == textureId) texture_ = kUnknown;
+    }
+    void ForgetVertexArray(GLuint id) {
+        if (vao_ == id) vao_ = kUnknown;
+    }
+    void Enable(GLenum cap, bool on) {
+        const int i = CapIndex(cap);
+        if (capabilities_[i] == int(on)) return;
+        capabilities_[i] = on;
+        Call(on ? glEnable : glDisable, cap);
+    }
+    void DepthMask(bool on) {
+        if (depthMask_ == int(on)) return;
+        depthMask_ = on;
+        Call(glDepthMask, on ? GL_TRUE : GL_FALSE);
+    }
+    void Viewport(int x, int y, int w, int h) {
+        if (Same(viewport_, x, y, w, h)) return;
+        Call(glViewport, x, y, w, h);
+    }
+    void Scissor(int x, int y, int w, int h) {
+        if (Same(scissor_, x, y, w, h)) return;
+        Call(glScissor, x, y, w, h);
+    }
+    void ClearColor(float r, float g, float b) {
+        if (clearColor_[0] == r && clearColor_[1] == g && clearColor_[2] == b) return;
+        clearColor_[0] = r;
+        clearColor_[1] = g;
+        clearColor_[2] = b;
+        Call(glClearColor, r, g, b, 1.0f);
+    }
+    // Floats of a uniform of the current program by location: a vector, a matrix or an array of
+    // vec4 (`kind` picks the call); unchanged values are not sent again.
+    enum class Kind : uint8_t { Vec3, Vec4Array, Mat4 };
+    void Uniform(GLint location, Kind kind, const float* values, int floats) {
+        if (location < 0) return;
+        std::vector<float>& cached = uniforms_[{program_, location}];
+        if (cached.size() == size_t(floats) && std::equal(values, values + floats, cached.begin())) return;
+        cached.assign(values, values + floats);
+        switch (kind) {
+            case Kind::Vec3: Call(glUniform3fv, location, 1, values); break;
+            case Kind::Vec4Array: Call(glUniform4fv, location, floats / 4, values); break;
+            case Kind::Mat4: Call(glUniformMatrix4fv, location, 1, GL_FALSE, values); break;
+        }
+    }
+
+private:
+    static constexpr GLuint kUnknown = ~0u;
+    static int CapIndex(GLenum cap) {
+        switch (cap) {
+            case GL_DEPTH_TEST: return 0;
+            case GL_CULL_FACE: return 1;
+            case GL_BLEND: return 2;
+            case GL_SCISSOR_TEST: return 3;
+            default: return 4;  // GL_POLYGON_OFFSET_FILL
+        }
+    }
+    static bool Same(int (&cached)[4], int x, int y, int w, int h) {
+        if (cached[0] == x && cached[1] == y && cached[2] == w && cached[3] == h) return true;
+        cached[0] = x;
+        cached[1] = y;
+        cached[2] = w;
+        cached[3] = h;
+        return false;
+    }
+    GLuint program_ = kUnknown, vao_ = kUnknown, arrayBuffer_ = kUnknown, texture_ = kUnknown;
+    int capabilities_[5] = {-1, -1, -1, -1, -1};
+    int depthMask_ = -1;
+    int viewport_[4] = {-1, -1, -1, -1};
+    int scissor_[4] = {-1, -1, -1, -1};
+    float clearColor_[3] = {-1.0f, -1.0f, -1.0f};
+    std::map<std::pair<GLuint, GLint>, std::vector<float>> uniforms_;
+};
+
 // Caches whose owner has not been drawn for this many frames let go of their GPU copy.
 constexpr uint64_t kEvictAfterFrames = 300;
 
@@ -280,6 +434,9 @@ struct GlesRenderer::Impl {
     bool hasCapture = false;
     bool reportedError = false;
     SpriteList shadowList;
+    GlCache gl;
+    GlesRenderer::Stats last;
+    std::vector<uint32_t> order;  // opaque draws in submission order
 
     ~Impl() {
         for (auto& [id, m] : meshes)
@@ -294,7 +451,8 @@ struct GlesRenderer::Impl {
         glDeleteProgram(sprite.id);
     }
 
-    static void Release(GpuMesh& m) {
+    void Release(GpuMesh& m) {
+        gl.ForgetVertexArray(m.vao);
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -303,22 +461,26 @@ struct GlesRenderer::Impl {
     bool Init(std::string& error) {
         lit.id = Link(kLitVertex, kLitFragment, error);
         if (!lit.id) return false;
-        lit.model = glGetUniformLocation(lit.id, "uModel");
+        lit.draw = glGetUniformLocation(lit.id, "uDraw");
         lit.viewProjection = glGetUniformLocation(lit.id, "uViewProjection");
-        lit.normalMatrix = glGetUniformLocation(lit.id, "uNormalMatrix");
-        lit.color = glGetUniformLocation(lit.id, "uColor");
         lit.texture = glGetUniformLocation(lit.id, "uTexture");
-        lit.lit = glGetUniformLocation(lit.id, "uLit");
         lit.lightDirection = glGetUniformLocation(lit.id, "uLightDirection");
         lit.lightColor = glGetUniformLocation(lit.id, "uLightColor");
         lit.sky = glGetUniformLocation(lit.id, "uSkyAmbient");
         lit.ground = glGetUniformLocation(lit.id, "uGroundAmbient");
-        lit.lightRay = glGetUniformLocation(lit.id, "uLightRay");
 
         sprite.id = Link(kSpriteVertex, kSpriteFragment, error);
         if (!sprite.id) return false;
         sprite.viewProjection = glGetUniformLocation(sprite.id, "uViewProjection");
         sprite.texture = glGetUniformLocation(sprite.id, "uTexture");
+
+        // Both programs sample unit 0, the only one the renderer binds to.
+        glUseProgram(lit.id);
+        glUniform1i(lit.texture, 0);
+        glUseProgram(sprite.id);
+        glUniform1i(sprite.texture, 0);
+        glUseProgram(0);
+        glActiveTexture(GL_TEXTURE0);
 
         glGenVertexArrays(1, &spriteVao);
         glGenBuffers(1, &spriteVbo);
@@ -346,6 +508,15 @@ struct GlesRenderer::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // Fixed for the renderer's life.
+        glFrontFace(GL_CW);  // front faces wind clockwise on screen (see Mesh)
+        glCullFace(GL_BACK);
+        glDepthFunc(GL_LEQUAL);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glPolygonOffset(-1.0f, -4.0f);
         const GLenum status = glGetError();
         if (status != GL_NO_ERROR) {
             error = "GL error " + std::to_string(status) + " while setting up the renderer";
@@ -359,25 +530,25 @@ struct GlesRenderer::Impl {
         gpu.lastUsed = frameCounter;
         if (gpu.vao && gpu.version == mesh.version()) return gpu;
         if (!gpu.vao) {
-            glGenVertexArrays(1, &gpu.vao);
-            glGenBuffers(1, &gpu.vbo);
-            glGenBuffers(1, &gpu.ibo);
-            glBindVertexArray(gpu.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+            gl.Call(glGenVertexArrays, 1, &gpu.vao);
+            gl.Call(glGenBuffers, 1, &gpu.vbo);
+            gl.Call(glGenBuffers, 1, &gpu.ibo);
+            gl.BindVertexArray(gpu.vao);
+            gl.BindArrayBuffer(gpu.vbo);
+            gl.Call(glBindBuffer, GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
             const GLsizei stride = sizeof(MeshVertex);
             auto attr = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t offset) {
-                glEnableVertexAttribArray(index);
-                glVertexAttribPointer(index, size, type, normalized, stride,
-                                      reinterpret_cast<const void*>(offset));
+                gl.Call(glEnableVertexAttribArray, index);
+                gl.Call(glVertexAttribPointer, index, size, type, normalized, stride,
+                        reinterpret_cast<const void*>(offset));
             };
             attr(0, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position));
             attr(1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal));
             attr(2, 2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv));
             attr(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshVertex, color));
         } else {
-            glBindVertexArray(gpu.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            gl.BindVertexArray(gpu.vao);
+            gl.BindArrayBuffer(gpu.vbo);
         }
         std::vector<uint32_t> indices;
         gpu.ranges.clear();
@@ -385,11 +556,11 @@ struct GlesRenderer::Impl {
             gpu.ranges.emplace_back(static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(sub.size()));
             indices.insert(indices.end(), sub.begin(), sub.end());
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        glBindVertexArray(0);
+        gl.Call(glBufferData, GL_ARRAY_BUFFER,
+                static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                static_cast<const void*>(mesh.vertices.data()), GLenum(GL_STATIC_DRAW));
+        gl.Call(glBufferData, GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                static_cast<const void*>(indices.data()), GLenum(GL_STATIC_DRAW));
         gpu.version = mesh.version();
         return gpu;
     }
@@ -399,16 +570,15 @@ struct GlesRenderer::Impl {
         GpuTexture& gpu = textures[texture->id()];
         gpu.lastUsed = frameCounter;
         if (gpu.id && gpu.version == texture->version()) return gpu.id;
-        if (!gpu.id) glGenTextures(1, &gpu.id);
-        glBindTexture(GL_TEXTURE_2D, gpu.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        if (!gpu.id) gl.Call(glGenTextures, 1, &gpu.id);
+        gl.BindTexture(gpu.id);
+        gl.Call(glTexImage2D, GL_TEXTURE_2D, 0, GLint(GL_RGBA), texture->width(), texture->height(), 0,
+                GLenum(GL_RGBA), GLenum(GL_UNSIGNED_BYTE), static_cast<const void*>(texture->pixels().data()));
         const GLint filter = texture->linearFilter ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(GL_CLAMP_TO_EDGE));
+        gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(GL_CLAMP_TO_EDGE));
         gpu.version = texture->version();
         return gpu.id;
     }
@@ -424,6 +594,7 @@ struct GlesRenderer::Impl {
         }
         for (auto it = textures.begin(); it != textures.end();) {
             if (frameCounter - it->second.lastUsed > kEvictAfterFrames) {
+                gl.Forget(it->second.id);
                 glDeleteTextures(1, &it->second.id);
                 it = textures.erase(it);
             } else {
@@ -432,62 +603,101 @@ struct GlesRenderer::Impl {
         }
     }
 
-    void DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProjection,
+    void DrawMesh(const MeshDraw& d) {
+        if (!d.mesh || !d.material) return;
+        GpuMesh& gpu = Upload(*d.mesh);
+        if (d.submesh < 0 || d.submesh >= static_cast<int>(gpu.ranges.size())) return;
+        const auto [first, count] = gpu.ranges[static_cast<size_t>(d.submesh)];
+        if (count == 0) return;
+        float u[36];
+        std::memcpy(u, d.model.m.data(), sizeof(float) * 16);
+        NormalMatrixOf(d.model, u + 16);
+        u[19] = d.material->shader == ShaderKind::Lit ? 1.0f : 0.0f;
+        u[23] = u[27] = 0.0f;
+        u[28] = d.color.r;
+        u[29] = d.color.g;
+        u[30] = d.color.b;
+        u[31] = d.color.a;
+        float offset = 0.0f;
+        if (DrawFloat(d, Material::kLightRayOffset, offset)) {
+            float rayWidth = Material::kLightRayDefaultWidth, strength = Material::kLightRayDefaultStrength;
+            DrawFloat(d, Material::kLightRayWidth, rayWidth);
+            DrawFloat(d, Material::kLightRayStrength, strength);
+            u[32] = 1.0f;
+            u[33] = offset * Material::kLightRayOffsetScale;
+            u[34] = rayWidth;
+            u[35] = strength;
+        } else {
+            u[32] = u[33] = u[34] = u[35] = 0.0f;
+        }
+        gl.Uniform(lit.draw, GlCache::Kind::Vec4Array, u, 36);
+        gl.BindTexture(TextureFor(d.material->mainTexture.get()));
+        gl.BindVertexArray(gpu.vao);
+        gl.Draw(static_cast<GLsizei>(count), first);
+    }
+
+    void UseLit(const Matrix4x4& viewProjection, const LightingData& light) {
+        gl.UseProgram(lit.id);
+        gl.Uniform(lit.viewProjection, GlCache::Kind::Mat4, viewProjection.m.data(), 16);
+        const Vector3 dir = light.direction.normalized();
+        const float values[4][3] = {{dir.x, dir.y, dir.z},
+                                    {light.color.r, light.color.g, light.color.b},
+                                    {light.skyAmbient.r, light.skyAmbient.g, light.skyAmbient.b},
+                                    {light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b}};
+        gl.Uniform(lit.lightDirection, GlCache::Kind::Vec3, values[0], 3);
+        gl.Uniform(lit.lightColor, GlCache::Kind::Vec3, values[1], 3);
+        gl.Uniform(lit.sky, GlCache::Kind::Vec3, values[2], 3);
+        gl.Uniform(lit.ground, GlCache::Kind::Vec3, values[3], 3);
+    }
+
+    // Opaque draws go by texture and mesh, so that binds change as seldom as possible; the depth
+    // buffer makes their order invisible. Within a group they stay front to back.
+    void DrawOpaque(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProjection,
                     const LightingData& light) {
         if (draws.empty()) return;
-        glUseProgram(lit.id);
-        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-        const Vector3 dir = light.direction.normalized();
-        glUniform3f(lit.lightDirection, dir.x, dir.y, dir.z);
-        glUniform3f(lit.lightColor, light.color.r, light.color.g, light.color.b);
-        glUniform3f(lit.sky, light.skyAmbient.r, light.skyAmbient.g, light.skyAmbient.b);
-        glUniform3f(lit.ground, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
-        glUniform1i(lit.texture, 0);
-        glActiveTexture(GL_TEXTURE0);
-        for (const MeshDraw& d : draws) {
-            if (!d.mesh || !d.material) continue;
-            GpuMesh& gpu = Upload(*d.mesh);
-            if (d.submesh < 0 || d.submesh >= static_cast<int>(gpu.ranges.size())) continue;
-            const auto [first, count] = gpu.ranges[static_cast<size_t>(d.submesh)];
-            if (count == 0) continue;
-            const Matrix4x4 n = d.model.inverse().transpose();
-            const float normal[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1),
-                                     n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
-            glUniformMatrix4fv(lit.model, 1, GL_FALSE, d.model.m.data());
-            glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, normal);
-            glUniform4f(lit.color, d.color.r, d.color.g, d.color.b, d.color.a);
-            glUniform1i(lit.lit, d.material->shader == ShaderKind::Lit ? 1 : 0);
-            float offset = 0.0f;
-            if (DrawFloat(d, Material::kLightRayOffset, offset)) {
-                float width = Material::kLightRayDefaultWidth, strength = Material::kLightRayDefaultStrength;
-                DrawFloat(d, Material::kLightRayWidth, width);
-                DrawFloat(d, Material::kLightRayStrength, strength);
-                glUniform4f(lit.lightRay, 1.0f, offset * Material::kLightRayOffsetScale, width, strength);
-            } else {
-                glUniform4f(lit.lightRay, 0.0f, 0.0f, 0.0f, 0.0f);
-            }
-            glBindTexture(GL_TEXTURE_2D, TextureFor(d.material->mainTexture.get()));
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
-        }
-        glBindVertexArray(0);
+        UseLit(viewProjection, light);
+        order.resize(draws.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        auto textureOf = [](const MeshDraw& d) -> uint64_t {
+            const Texture* t = d.material ? d.material->mainTexture.get() : nullptr;
+            return t ? t->id() : 0;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const MeshDraw& x = draws[a];
+            const MeshDraw& y = draws[b];
+            const uint64_t tx = textureOf(x), ty = textureOf(y);
+            if (tx != ty) return tx < ty;
+            const uint64_t mx = x.mesh ? x.mesh->id() : 0, my = y.mesh ? y.mesh->id() : 0;
+            if (mx != my) return mx < my;
+            return x.submesh < y.submesh;
+        });
+        for (uint32_t i : order)
+            DrawMesh(draws[i]);
+    }
+
+    // Transparent draws keep their back-to-front order.
+    void DrawTransparent(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProjection,
+                         const LightingData& light) {
+        if (draws.empty()) return;
+        UseLit(viewProjection, light);
+        for (const MeshDraw& d : draws)
+            DrawMesh(d);
     }
 
     // Scissor rectangles are in pixels of the whole frame; `scissorBase` is the view's own rect so
     // that a clipped batch never draws outside it.
     void DrawSprites(const SpriteList& list, const Matrix4x4& viewProjection, const int baseScissor[4]) {
         if (list.empty()) return;
-        glUseProgram(sprite.id);
-        glUniformMatrix4fv(sprite.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-        glUniform1i(sprite.texture, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(spriteVao);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(SpriteVertex)),
-                     list.vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-                     list.indices.data(), GL_STREAM_DRAW);
+        gl.UseProgram(sprite.id);
+        gl.Uniform(sprite.viewProjection, GlCache::Kind::Mat4, viewProjection.m.data(), 16);
+        gl.BindVertexArray(spriteVao);
+        gl.BindArrayBuffer(spriteVbo);
+        gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(SpriteVertex)),
+                static_cast<const void*>(list.vertices.data()), GLenum(GL_STREAM_DRAW));
+        gl.Call(glBufferData, GL_ELEMENT_ARRAY_BUFFER,
+                static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                static_cast<const void*>(list.indices.data()), GLenum(GL_STREAM_DRAW));
         for (const SpriteBatch& b : list.batches) {
             if (b.indexCount == 0) continue;
             if (b.clipped) {
@@ -498,17 +708,16 @@ struct GlesRenderer::Impl {
                 const int y1 =
                     std::min(baseScissor[1] + baseScissor[3], static_cast<int>(std::ceil(b.clip.yMax())));
                 if (x1 <= x0 || y1 <= y0) continue;
-                glScissor(x0, y0, x1 - x0, y1 - y0);
+                gl.Scissor(x0, y0, x1 - x0, y1 - y0);
             } else {
-                glScissor(baseScissor[0], baseScissor[1], baseScissor[2], baseScissor[3]);
+                gl.Scissor(baseScissor[0], baseScissor[1], baseScissor[2], baseScissor[3]);
             }
-            glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture.get()));
-            glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
+            gl.BindTexture(TextureFor(b.texture.get()));
+            // Uploads in TextureFor may have bound another vertex array's state: keep ours.
+            gl.BindVertexArray(spriteVao);
+            gl.Draw(static_cast<GLsizei>(b.indexCount), b.firstIndex);
         }
-        glScissor(baseScissor[0], baseScissor[1], baseScissor[2], baseScissor[3]);
-        glBindVertexArray(0);
+        gl.Scissor(baseScissor[0], baseScissor[1], baseScissor[2], baseScissor[3]);
     }
 
     // Flat soft discs lying on the ground.
@@ -534,39 +743,39 @@ struct GlesRenderer::Impl {
     void RenderView(const CameraView& view, const LightingData& lighting) {
         const int rect[4] = {view.x, view.y, std::max(0, view.width), std::max(0, view.height)};
         if (rect[2] == 0 || rect[3] == 0) return;
-        glViewport(rect[0], rect[1], rect[2], rect[3]);
-        glScissor(rect[0], rect[1], rect[2], rect[3]);
-        glDepthMask(GL_TRUE);
+        gl.Viewport(rect[0], rect[1], rect[2], rect[3]);
+        gl.Scissor(rect[0], rect[1], rect[2], rect[3]);
+        gl.DepthMask(true);
         if (view.clearColor) {
-            glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            gl.ClearColor(view.background.r, view.background.g, view.background.b);
+            gl.Call(glClear, GLbitfield(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
         } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            gl.Call(glClear, GLbitfield(GL_DEPTH_BUFFER_BIT));
         }
         const Matrix4x4 viewProjection = view.projection * view.view;
 
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        DrawMeshes(view.opaque, viewProjection, lighting);
+        gl.Enable(GL_DEPTH_TEST, true);
+        gl.Enable(GL_CULL_FACE, true);
+        gl.Enable(GL_BLEND, false);
+        DrawOpaque(view.opaque, viewProjection, lighting);
 
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
+        gl.Enable(GL_BLEND, true);
+        gl.DepthMask(false);
         if (!view.shadows.empty()) {
             BuildShadows(view.shadows);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -4.0f);
+            gl.Enable(GL_CULL_FACE, false);
+            gl.Enable(GL_POLYGON_OFFSET_FILL, true);
             DrawSprites(shadowList, viewProjection, rect);
-            glDisable(GL_POLYGON_OFFSET_FILL);
+            gl.Enable(GL_POLYGON_OFFSET_FILL, false);
         }
-        glEnable(GL_CULL_FACE);
-        DrawMeshes(view.transparent, viewProjection, lighting);
-        glDisable(GL_CULL_FACE);
-        DrawSprites(view.billboards, viewProjection, rect);
-        glDepthMask(GL_TRUE);
+        if (!view.transparent.empty()) {
+            gl.Enable(GL_CULL_FACE, true);
+            DrawTransparent(view.transparent, viewProjection, lighting);
+        }
+        if (!view.billboards.empty()) {
+            gl.Enable(GL_CULL_FACE, false);
+            DrawSprites(view.billboards, viewProjection, rect);
+        }
     }
 };
 
@@ -597,28 +806,27 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     d.height = std::max(0, frame.height);
     const int full[4] = {0, 0, d.width, d.height};
 
-    glFrontFace(GL_CW);  // front faces wind clockwise on screen (see Mesh)
-    glCullFace(GL_BACK);
-    glEnable(GL_SCISSOR_TEST);
-    glViewport(0, 0, d.width, d.height);
-    glScissor(0, 0, d.width, d.height);
-    glDepthMask(GL_TRUE);
-    glClearColor(frame.clearWithoutCamera.r, frame.clearWithoutCamera.g, frame.clearWithoutCamera.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const uint64_t callsBefore = d.gl.calls, drawsBefore = d.gl.draws;
+    d.gl.Enable(GL_SCISSOR_TEST, true);
+    d.gl.Viewport(0, 0, d.width, d.height);
+    d.gl.Scissor(0, 0, d.width, d.height);
+    d.gl.DepthMask(true);
+    d.gl.ClearColor(frame.clearWithoutCamera.r, frame.clearWithoutCamera.g, frame.clearWithoutCamera.b);
+    d.gl.Call(glClear, GLbitfield(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 
     for (const CameraView& view : frame.views)
         d.RenderView(view, frame.lighting);
 
     if (frame.overlay && !frame.overlay->empty()) {
-        glViewport(0, 0, d.width, d.height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        d.gl.Viewport(0, 0, d.width, d.height);
+        d.gl.Enable(GL_DEPTH_TEST, false);
+        d.gl.Enable(GL_CULL_FACE, false);
+        d.gl.Enable(GL_BLEND, true);
         const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, float(d.width), 0.0f, float(d.height), -1.0f, 1.0f);
         d.DrawSprites(*frame.overlay, pixels, full);
     }
-    glDisable(GL_SCISSOR_TEST);
+    d.last.glCalls = d.gl.calls - callsBefore;
+    d.last.draws = d.gl.draws - drawsBefore;
 
     if (captureFrames_ && d.width > 0 && d.height > 0) {
         CapturedImage& img = d.captured;
@@ -626,7 +834,6 @@ void GlesRenderer::Render(const RenderFrame& frame) {
         img.height = d.height;
         const size_t row = static_cast<size_t>(d.width) * 4;
         std::vector<uint8_t> bottomUp(row * static_cast<size_t>(d.height));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
         img.rgba.resize(bottomUp.size());
         for (int y = 0; y < d.height; ++y)
@@ -643,6 +850,8 @@ void GlesRenderer::Render(const RenderFrame& frame) {
         d.reportedError = true;
     }
 }
+
+GlesRenderer::Stats GlesRenderer::lastFrameStats() const { return impl_->last; }
 
 bool GlesRenderer::Capture(CapturedImage& out) {
     if (!impl_->hasCapture) return false;

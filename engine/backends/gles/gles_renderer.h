@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,13 @@ public:
     // the pixels still exist), so Capture returns the last frame. Costs a read-back a frame.
     void SetCaptureFrames(bool capture) { captureFrames_ = capture; }
     bool Capture(CapturedImage& out) override;
+
+    // What the last frame cost: the GL calls the renderer made (uploads included) and its draws.
+    struct Stats {
+        uint64_t glCalls = 0;
+        uint64_t draws = 0;
+    };
+    Stats lastFrameStats() const;
 
     // GL_RENDERER and GL_VERSION, for the log.
     std::string description() const;
