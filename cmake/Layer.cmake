@@ -84,7 +84,8 @@ function(sy_link_closure target out)
 endfunction()
 
 # The platform libraries that only backends may link.
-set(SY_PLATFORM_LIBRARIES SDL2::SDL2 SDL2::SDL2main SDL2::SDL2-static PkgConfig::GLES SQLite::SQLite3)
+set(SY_PLATFORM_LIBRARIES SDL2::SDL2 SDL2::SDL2main SDL2::SDL2-static PkgConfig::GLES SQLite::SQLite3
+  OpenAL::OpenAL)
 
 # Fails the configuration when a platform-free layer reaches a platform library: its sources would
 # then see that library's headers and link its symbols without anyone noticing.
@@ -92,8 +93,8 @@ function(sy_require_platform_free)
   foreach(target ${ARGN})
     sy_link_closure(${target} closure)
     foreach(lib ${closure})
-      if(lib IN_LIST SY_PLATFORM_LIBRARIES OR lib MATCHES "^engine_(sdl|gles|sqlite|headless)$"
-         OR lib MATCHES "(^|/|^-l)(lib)?(SDL2|GLESv2|GLESv3|EGL|GL|sqlite3)(\\.|$)")
+      if(lib IN_LIST SY_PLATFORM_LIBRARIES OR lib MATCHES "^engine_(sdl|gles|sqlite|headless|openal)$"
+         OR lib MATCHES "(^|/|^-l)(lib)?(SDL2|GLESv2|GLESv3|EGL|GL|sqlite3|openal)(\\.|$)")
         message(FATAL_ERROR "${target} must stay platform-free but links ${lib} "
           "(only the backends under engine/backends/ and the programs may)")
       endif()
