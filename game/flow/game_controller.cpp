@@ -15,6 +15,7 @@
 #include "toolkit/sdk/analytics/analytics_manager.h"
 #include "toolkit/sdk/drovane_sdk.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
+#include "game/presentation/game_sounds.h"
 
 namespace StorageYard {
 
@@ -64,6 +65,7 @@ void GameController::OnCreate() {
 }
 
 void GameController::Start() {
+    GameSounds::StartMusic();
     StartRoutine(DelayedStart());
 }
 

@@ -18,6 +18,7 @@
 #include "game/flow/game_parameters.h"
 #include "game/flow/level_save.h"
 #include "game/trade/storage_item.h"
+#include "game/presentation/game_sounds.h"
 
 namespace StorageYard {
 namespace {
@@ -304,6 +305,7 @@ void Storage::Open() {
         if (shineFX) shineFX->Play();
         if (luckyTextFX) luckyTextFX->Play();
         engine::Haptics::Success();
+        GameSounds::Play(GameSound::LuckyReveal);
         floorSource = wallsSource = luckyStorageMaterial.Get();
     } else {
         engine::Haptics::MediumImpact();

@@ -10,6 +10,7 @@
 #include "game/flow/game_parameters.h"
 #include "game/flow/level_save.h"
 #include "game/trade/money_pack.h"
+#include "game/presentation/game_sounds.h"
 
 namespace StorageYard {
 namespace {
@@ -42,6 +43,7 @@ void StorageManager::ResetStoragesIfEmpty(GameParameters* gameParameters) {
         ClearStorages();
         SpawnStorages(gameParameters);
         engine::Haptics::Success();
+        GameSounds::Play(GameSound::LevelComplete);
         return;
     }
 }

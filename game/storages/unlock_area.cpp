@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "toolkit/tessel/tessel.h"
+#include "game/presentation/game_sounds.h"
 
 namespace StorageYard {
 
@@ -113,6 +114,7 @@ void UnlockArea::CheckUnlock(engine::Transform& other) {
 void UnlockArea::Unlock() {
     unlocked_ = true;
     if (currency) currency->SetValue(currency->Value() - static_cast<float>(price));
+    GameSounds::Play(GameSound::Unlock);
     onUnlock.Invoke();
     if (!unlockAreaFTUEComplete.Value()) unlockAreaFTUEComplete.SetValue(true);
     HideTimer();
@@ -142,6 +144,7 @@ void UnlockArea::RefreshTimer() {
         if (hapticCount_ < n) {
             hapticCount_ = n;
             engine::Haptics::Selection();
+            GameSounds::Play(GameSound::UnlockFill, GameSounds::UnlockFillPitch(t));
         }
     }
     if (timerForeground) timerForeground->fillAmount = engine::EvaluateEase(engine::Ease::InOutQuint, t);

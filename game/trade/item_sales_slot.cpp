@@ -20,6 +20,7 @@
 #include "toolkit/tween_animations/do_fade.h"
 #include "toolkit/tween_animations/do_local_move_y.h"
 #include "toolkit/tessel/tessel.h"
+#include "game/presentation/game_sounds.h"
 
 namespace StorageYard {
 
@@ -123,6 +124,7 @@ void ItemSalesSlot::PlaceItem(StorageItem* newItem) {
             if (!slot) return;
             if (slot->poofFX) slot->poofFX->Play();
             engine::Haptics::LightImpact();
+            GameSounds::Play(GameSound::Drop);
         });
     OnItemPlaced.Invoke(newItem);
     StartRoutine(BuyerRoutine());
@@ -150,6 +152,7 @@ engine::Routine ItemSalesSlot::PurchaseRoutine(engine::Ref<ItemBuyer> buyer) {
     if (moneyBlastFX) moneyBlastFX->Play();
     const int amount = sold->price;
     if (currency) currency->Gain(static_cast<float>(amount));
+    GameSounds::PlayAt(GameSound::Purchase, transform()->position());
     SpawnMoneyPacks(amount);
     buyer->MoveTo(BuyerSpawnPosition(), [who = buyer] {
         if (who) who->world().Destroy(who->sceneObject());
@@ -161,6 +164,7 @@ void ItemSalesSlot::SpawnMoneyPacks(int amount) {
     ShowGains(amount);
     if (!moneyPackTemplate) return;
     const engine::Vector3 here = transform()->position();
+    if (moneyPackSpawnCount > 0) GameSounds::PlayAt(GameSound::PackBurst, here);
     for (int i = 0; i < moneyPackSpawnCount; ++i) {
         engine::SceneObject* spawned =
             moneyPackTemplate->Instantiate(here, engine::Quaternion::identity, transform());

@@ -7,6 +7,7 @@
 #include "engine/tween/tween_transform.h"
 #include "game/flow/game_controller.h"
 #include "game/trade/item_sales_slot.h"
+#include "game/presentation/game_sounds.h"
 
 namespace StorageYard {
 
@@ -50,6 +51,7 @@ void ItemStacker::PickUpItem(StorageItem* item) {
     engine::DOLocalRotate(itemTransform, {0.0f, 0.0f, 0.0f}, itemPickUpDuration);
     stackHeight += item->height;
     engine::Haptics::LightImpact();
+    GameSounds::Play(GameSound::PickUp, GameSounds::PickUpPitch(items.size()));
 }
 
 SY_REGISTER_TYPE(ItemStacker);

@@ -12,6 +12,7 @@
 #include "engine/tween/tween_transform.h"
 #include "game/flow/game_controller.h"
 #include "game/trade/player_controller.h"
+#include "game/presentation/game_sounds.h"
 
 namespace StorageYard {
 
@@ -68,6 +69,7 @@ void MoneyPack::Collect(engine::Transform* target, std::function<void(float)> on
 void MoneyPack::Arrive(const std::function<void(float)>& onCollected) {
     const float now = engine::Time::time();
     if (now - lastCollect > kHapticSpacing) engine::Haptics::Selection();
+    GameSounds::Play(GameSound::PackArrive);
     lastCollect = now;
     RemoveFromLive(this);
     if (onCollected) onCollected(value);
