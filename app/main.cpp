@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio_choice.h"
 #include "app/commands.h"
 #include "app/game_session.h"
 #include "app/inspector_launch.h"
@@ -105,6 +106,7 @@ int RunHeadless(const app::Options& options) {
         options.seed ? engine::SimulatedClock::StartForSeed(*options.seed) : system.UnixMilliseconds(),
         system.UtcOffsetMinutes());
     const engine::Clock::InstallScope clockScope(&clock);
+    const engine::AudioOutput::InstallScope audio(app::ChooseAudioBackend(options, false));
     engine::World world;
     // No renderer: nothing looks at the frames, so the render and UI systems skip building them.
     const engine::RenderSystem::RendererScope drawing(nullptr);

@@ -124,6 +124,7 @@ std::string UsageText() {
         "  --ads B         the ad backend for this run, whatever the SDK constants say: preview\n"
         "                  (overlays to try the ad flow), simulated (a seeded mediation that loads,\n"
         "                  fills and fails like a real one) or none (every ad request fails)\n"
+        "  --mute          no sound in this run (the sound settings stay as they are)\n"
         "  --help          show this text\n";
     text += "\nexample scenes:\n";
     if (Examples::ExampleScenes().empty()) text += "  (none yet)\n";
@@ -242,6 +243,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.options.buildType = type;
         } else if (a == "--inspector") {
             r.options.inspector = true;
+        } else if (a == "--mute") {
+            r.options.mute = true;
         } else if (a == "--capture") {
             r.options.capture = true;
         } else if (a == "--ads") {

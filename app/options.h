@@ -45,6 +45,8 @@ struct Options {
     bool capture = false;
     // Opens the debug inspector at start (development builds only).
     bool inspector = false;
+    // No sound in this run, whatever the sound settings say (they stay as they are).
+    bool mute = false;
     // --ads: the ad backend for this run instead of the one the SDK constants name.
     std::optional<Drovane::Internal::Advertisement::AdvertisementBackendKind> ads;
 };

@@ -1,5 +1,6 @@
 #include "app/windowed_run.h"
 
+#include "app/audio_choice.h"
 #include "app/game_session.h"
 #include "app/process_clock.h"
 
@@ -64,6 +65,7 @@ int RunWindowed(const Options& options, StartFunction start) {
 
     // A device that can rumble plays the haptic patterns; otherwise they stay log lines.
     const engine::Haptics::InstallScope haptics(engine::SdlHaptics::Create());
+    const engine::AudioOutput::InstallScope audio(ChooseAudioBackend(options, true));
 
     int code = 0;
     {
