@@ -1,5 +1,7 @@
 #include "engine/backends/audio/recording_audio_backend.h"
 
+#include "engine/core/time.h"
+
 namespace engine {
 
 std::vector<VoiceStart> RecordingAudioBackend::played() const {
@@ -17,23 +19,23 @@ std::vector<std::string> RecordingAudioBackend::playedSounds() const {
 }
 
 const VoiceStart& RecordingAudioBackend::StartOf(VoiceId voice) const {
-    for (const Event& e : events_)
-        if (e.voice == voice && e.kind == Kind::Play) return e.start;
+    auto it = starts_.find(voice);
     static const VoiceStart none;
-    return none;
+    return it != starts_.end() ? it->second : none;
 }
 
 void RecordingAudioBackend::Started(VoiceId voice, const VoiceStart& start) {
-    events_.push_back({Kind::Play, voice, start, start.gain, start.pan});
+    starts_[voice] = start;
+    events_.push_back({Kind::Play, voice, start, start.gain, start.pan, Time::frameCount()});
 }
 
 void RecordingAudioBackend::Changed(VoiceId voice, Change change, float gain, float pan) {
     const Kind kind = change == Change::Pause ? Kind::Pause : change == Change::Resume ? Kind::Resume : Kind::Mix;
-    events_.push_back({kind, voice, StartOf(voice), gain, pan});
+    events_.push_back({kind, voice, StartOf(voice), gain, pan, Time::frameCount()});
 }
 
 void RecordingAudioBackend::Ended(VoiceId voice) {
-    events_.push_back({Kind::End, voice, StartOf(voice), 0.0f, 0.0f});
+    events_.push_back({Kind::End, voice, StartOf(voice), 0.0f, 0.0f, Time::frameCount()});
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ public:
         VoiceStart start;  // the voice's start, kept on every later event too
         float gain;        // the level at this event (0 while paused)
         float pan;
+        uint64_t frame;    // the engine frame it happened in
     };
 
     std::string_view name() const override { return "recording"; }
@@ -26,6 +29,7 @@ public:
     std::vector<VoiceStart> played() const;
     // The sounds started, by name, in order.
     std::vector<std::string> playedSounds() const;
+    // Forgets the events; later events of voices started before still carry their start.
     void Clear() { events_.clear(); }
 
 protected:
@@ -36,6 +40,7 @@ protected:
 private:
     const VoiceStart& StartOf(VoiceId voice) const;
     std::vector<Event> events_;
+    std::map<VoiceId, VoiceStart> starts_;
 };
 
 }  // namespace engine
