@@ -114,6 +114,7 @@ void ItemSalesSlot::PlaceItem(StorageItem* newItem) {
     if (!newItem) return;
     item = newItem;
     engine::Haptics::LightImpact();
+    GameSounds::Play(GameSound::Drop);
     engine::Transform* itemTransform = newItem->transform();
     itemTransform->SetParent(transform(), true);
     // The pick-up jump may still be running; the drop takes over.
@@ -124,7 +125,6 @@ void ItemSalesSlot::PlaceItem(StorageItem* newItem) {
             if (!slot) return;
             if (slot->poofFX) slot->poofFX->Play();
             engine::Haptics::LightImpact();
-            GameSounds::Play(GameSound::Drop);
         });
     OnItemPlaced.Invoke(newItem);
     StartRoutine(BuyerRoutine());

@@ -15,7 +15,11 @@ void ItemStacker::OnTriggerEnter(engine::Collider& other) {
     const int layer = other.sceneObject()->layer();
     if (itemLayerMask.Contains(layer)) {
         StorageItem* item = other.GetComponentInParent<StorageItem>();
-        if (item && !item->pickedUp) PickUpItem(item);
+        if (item && !item->pickedUp) {
+            PickUpItem(item);
+            // Only the player walks into items; a buyer's hand-over is heard as the sale's chime.
+            GameSounds::Play(GameSound::PickUp, GameSounds::PickUpPitch(items.size()));
+        }
         return;
     }
     if (items.empty()) return;
@@ -51,7 +55,6 @@ void ItemStacker::PickUpItem(StorageItem* item) {
     engine::DOLocalRotate(itemTransform, {0.0f, 0.0f, 0.0f}, itemPickUpDuration);
     stackHeight += item->height;
     engine::Haptics::LightImpact();
-    GameSounds::Play(GameSound::PickUp, GameSounds::PickUpPitch(items.size()));
 }
 
 SY_REGISTER_TYPE(ItemStacker);
