@@ -12,8 +12,8 @@ pack_burst.ogg    a pop of bundles: a band-passed noise burst
 pack_arrive.ogg   a coin tick: two high sines (2400, 3600 Hz) decaying in 60 ms
 level_complete.ogg a fanfare sting: C5 E5 G5 then a held C6, square-ish with a little reverb
 button_tap.ogg    a soft 30 ms click at 900 Hz
-music.ogg         a calm 16 s loop: four slow pad chords (C, Am, F, G) of sines, with a quiet plucked
-                  arpeggio; it fades to nothing at each end, so the loop is seamless
+music.ogg         a calm 16 s loop: four slow pad chords (C, Am, F, G) of sines fading into each other,
+                  with a quiet plucked arpeggio; cut from a longer run so that the loop is seamless
 
 Each effect is levelled to the same RMS (-18 dBFS) with its peak kept under -1 dBFS; the music bed to
 -26 dBFS. Run again after changing a sound: python3 scripts/make_sounds.py (prints each file's figures).
@@ -155,20 +155,28 @@ def button_tap(w):
 
 
 def music(w):
-    chords = [["C4", "E4", "G4", "C3"], ["A3", "C4", "E4", "A2"], ["F3", "A3", "C4", "F2"],
-              ["G3", "B3", "D4", "G2"]]
-    length = 4.0
-    bars = []
-    for chord in chords:
-        pad = []
+    """Four slow pad chords, each fading into the next, with a quiet plucked arpeggio over them.
+
+    The loop is cut from a longer run that has the last chord before it and the first after it, so
+    what rings on across the end (the fades, the reverb) is already under the start: seamless."""
+    cycle = [["C4", "E4", "G4", "C3"], ["A3", "C4", "E4", "A2"], ["F3", "A3", "C4", "F2"],
+             ["G3", "B3", "D4", "G2"]]
+    slot = 4.0                         # seconds a chord leads
+    lead, length = 0.75, slot + 1.5    # each pad starts a little early and rings a little late
+    loop = slot * len(cycle)
+    timeline = [cycle[-1]] + cycle + [cycle[0]]  # one chord either side of the loop
+    origin = slot + lead                         # the loop starts with the second chord's slot
+    parts = []
+    for k, chord in enumerate(timeline):
+        at = k * slot + lead  # this chord's slot on the timeline; its pad starts `lead` earlier
         for n in chord:
-            pad.append(w.synth(length, "sine", n, effects=("fade", "t", "0.8", length, "1.2", "gain", "-6")))
-        arpeggio = []
+            pad = w.synth(length, "sine", n, effects=("fade", "t", "1.5", length, "2.0", "gain", "-6"))
+            parts.append(w.later(pad, at - lead))
         for i, n in enumerate(chord[:3] + chord[1:2]):
             up = n[:-1] + str(int(n[-1]) + 1)
-            arpeggio.append(w.later(pluck(w, up, 0.9, gain=-14), 0.5 + i * 0.9))
-        bars.append(w.mix(*pad, *arpeggio, effects=("trim", "0", length)))
-    return w.mix(w.join(*bars), effects=("reverb", "40", "fade", "t", "0.05", "16", "0.3"))
+            parts.append(w.later(pluck(w, up, 0.9, gain=-14), at + 0.5 + i * 0.9))
+    full = w.mix(*parts, effects=("reverb", "40"))
+    return w.mix(full, effects=("trim", origin, loop))
 
 
 SOUNDS = [
