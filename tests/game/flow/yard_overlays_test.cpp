@@ -17,6 +17,7 @@
 #include "game/flow/autoplay_bot.h"
 #include "game/flow/game_controller.h"
 #include "game/menus/menu_home.h"
+#include "game/menus/sound_toggle.h"
 #include "game/trade/player_controller.h"
 #include "support/shipped_yard.h"
 #include "toolkit/sdk/internal/advertisement/debug_interstitial.h"
@@ -152,16 +153,32 @@ TEST_F(YardOverlaysTest, ADragThatBeginsOnAnOverlayNeverWalksTheCharacter) {
 }
 
 // With nothing put over the yard, the game's own screens (prices, prompts, counter, joystick) let
-// every touch through to the character.
+// every touch through to the character, but for the two buttons of the sound toggle.
 TEST_F(YardOverlaysTest, NothingOfTheYardsOwnScreensTakesATouch) {
+    const auto* toggle = world->FindFirstObjectOfType<StorageYard::Menus::SoundToggle>();
+    ASSERT_TRUE(toggle && toggle->musicButton && toggle->soundButton);
+    auto onToggle = [toggle](engine::Vector2 p) {
+        for (const engine::Button* b : {toggle->musicButton.Get(), toggle->soundButton.Get()})
+            if (b->sceneObject()->GetComponent<engine::RectTransform>()->ContainsScreenPoint(p)) return true;
+        return false;
+    };
+    int onButtons = 0;
     for (int sample = 0; sample < 4; ++sample) {
         // The banner strip is an ad's, not the yard's: it comes after 5 s.
         const float bottom = ads->IsBannerDisplayed() ? 168.0f : 0.0f;
         for (float x = 5; x < 540; x += 20)
-            for (float y = bottom + 5; y < 960; y += 20)
-                ASSERT_FALSE(engine::EventSystem::CapturesTouchAt({x, y})) << "at " << x << ", " << y;
+            for (float y = bottom + 5; y < 960; y += 20) {
+                const bool taken = engine::EventSystem::CapturesTouchAt({x, y});
+                if (onToggle({x, y})) {
+                    EXPECT_TRUE(taken) << "the sound toggle at " << x << ", " << y;
+                    ++onButtons;
+                } else {
+                    ASSERT_FALSE(taken) << "at " << x << ", " << y;
+                }
+            }
         Frames(120);
     }
+    EXPECT_GT(onButtons, 0) << "the toggle lies on the sampled grid";
 }
 
 // The preview ad holds game time still while its close button counts real time; closing it gives
