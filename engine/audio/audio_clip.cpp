@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -99,7 +99,8 @@ bool DecodeWave(const std::vector<uint8_t>& bytes, AudioClip& clip, std::string&
 
 bool DecodeAudio(const std::vector<uint8_t>& bytes, AudioClip& clip, std::string& error) {
     clip = {};
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeVorbis(bytes, clip, error);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return DecodeVorbis(bytes, clip, error);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWave(bytes, clip, error);
     error = bytes.empty() ? "the file is empty" : "neither Ogg Vorbis nor WAVE";
     return false;

@@ -52,17 +52,19 @@ double WaveRms(const std::string& path) {
 TEST(AudioRun, AWindowedRunIsHeardAndAMutedOneIsNot) {
     sy_test::TempDir dir;
     const std::string out = dir.File("out.wav");
-    setenv("ALSOFT_CONF",
-           dir.Write("alsoft.conf", "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\n[wave]\nfile=" +
-                                        out + "\n").c_str(),
-           1);
+    setenv(
+        "ALSOFT_CONF",
+        dir.Write("alsoft.conf",
+                  "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\n[wave]\nfile=" + out + "\n")
+            .c_str(),
+        1);
     const sy_test::ProgramResult muted = sy_test::RunStorageYardWindowed(
         "--autoplay --frames 120 --mute --seed 7 --data-dir '" + dir.File("muted") + "'");
     EXPECT_EQ(muted.code, 0) << muted.out;
     EXPECT_FALSE(fs::exists(out)) << "a muted run opened a sound device";
 
-    const sy_test::ProgramResult heard =
-        sy_test::RunStorageYardWindowed("--autoplay --frames 240 --seed 7 --data-dir '" + dir.File("heard") + "'");
+    const sy_test::ProgramResult heard = sy_test::RunStorageYardWindowed(
+        "--autoplay --frames 240 --seed 7 --data-dir '" + dir.File("heard") + "'");
     unsetenv("ALSOFT_CONF");
     ASSERT_EQ(heard.code, 0) << heard.out;
     EXPECT_NE(heard.out.find("[Audio] "), std::string::npos) << heard.out;
@@ -75,9 +77,9 @@ TEST(AudioRun, AMissingSoundFilePlaysOnAndBrokenAudioDataStopsStartUp) {
     sy_test::TempDir dir;
     const std::string assets = CopyAssets(dir);
     fs::remove(assets + "/audio/pickup.ogg");
-    const sy_test::ProgramResult missing =
-        sy_test::RunStorageYard("--headless --autoplay --levels 1 --seed 7 --data-dir '" + dir.File("a") + "'",
-                                "SY_ASSETS_DIR='" + assets + "'");
+    const sy_test::ProgramResult missing = sy_test::RunStorageYard(
+        "--headless --autoplay --levels 1 --seed 7 --data-dir '" + dir.File("a") + "'",
+        "SY_ASSETS_DIR='" + assets + "'");
     EXPECT_EQ(missing.code, 0) << missing.out;
     EXPECT_NE(missing.out.find("\"levelsCompleted\":1"), std::string::npos) << missing.out;
     EXPECT_EQ(Count(missing.out, "[Audio] cannot play audio/PickUp: audio/pickup.ogg: no such file"), 1u)

@@ -45,8 +45,8 @@ inline std::string WaveBytes(int rate, int channels, const std::vector<int16_t>&
 inline std::vector<int16_t> Tone(float seconds, int rate = 22050, float hz = 440.0f, float level = 0.5f) {
     std::vector<int16_t> out(static_cast<size_t>(seconds * static_cast<float>(rate)));
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<int16_t>(level * 32767.0f *
-                                      std::sin(6.2831853f * hz * static_cast<float>(i) / static_cast<float>(rate)));
+        out[i] = static_cast<int16_t>(
+            level * 32767.0f * std::sin(6.2831853f * hz * static_cast<float>(i) / static_cast<float>(rate)));
     return out;
 }
 

@@ -26,8 +26,8 @@ void AudioData::OnEnable() {
     else if (!(pitchVariation >= 0.0f && pitchVariation <= 0.5f))
         problem = "pitchVariation: " + std::to_string(pitchVariation) + " is outside 0..0.5";
     else if (spatial && !(minDistance >= 0.0f && range > minDistance))
-        problem = "range: " + std::to_string(range) + " must exceed minDistance " + std::to_string(minDistance) +
-                  " (which must not be negative)";
+        problem = "range: " + std::to_string(range) + " must exceed minDistance " +
+                  std::to_string(minDistance) + " (which must not be negative)";
     else if (maxCopies < 1)
         problem = "maxCopies: " + std::to_string(maxCopies) + " is below 1";
     if (problem.empty()) return;

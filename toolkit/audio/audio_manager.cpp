@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/spatial_mix.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
 #include "engine/render/camera.h"
-#include "engine/audio/spatial_mix.h"
 
 namespace DrovaneTools::Audio {
 namespace {
@@ -86,22 +86,25 @@ void AudioManager::Mix(const Voice& v, float& gain, float& pan) const {
 
 void AudioManager::Prune() {
     engine::IAudioBackend* backend = Backend();
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [backend](const Voice& v) { return !backend || !backend->IsPlaying(v.voice); }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(),
+                       [backend](const Voice& v) { return !backend || !backend->IsPlaying(v.voice); }),
+        voices_.end());
 }
 
 AudioManager::Handle AudioManager::Play(AudioData* sound, float pitch, float volume) {
-    return Start(sound, std::nullopt, pitch, volume);
+    return StartVoice(sound, std::nullopt, pitch, volume);
 }
 
-AudioManager::Handle AudioManager::PlayAt(AudioData* sound, engine::Vector3 position, float pitch, float volume) {
-    return Start(sound, position, pitch, volume);
+AudioManager::Handle AudioManager::PlayAt(AudioData* sound, engine::Vector3 position, float pitch,
+                                          float volume) {
+    return StartVoice(sound, position, pitch, volume);
 }
 
 AudioManager::Handle AudioManager::Play(std::string_view soundName, float pitch, float volume) {
     AudioData* sound = nullptr;
-    if (engine::Assets::IsValidName(soundName)) sound = dynamic_cast<AudioData*>(engine::Assets::Find(soundName));
+    if (engine::Assets::IsValidName(soundName))
+        sound = dynamic_cast<AudioData*>(engine::Assets::Find(soundName));
     if (!sound && engine::Assets::IsValidName(soundName))
         sound = dynamic_cast<AudioData*>(engine::Assets::Load(soundName));
     if (!sound) {
@@ -109,11 +112,11 @@ AudioManager::Handle AudioManager::Play(std::string_view soundName, float pitch,
             engine::Log::Warning("[Audio] no audio data named " + std::string(soundName));
         return {};
     }
-    return Start(sound, std::nullopt, pitch, volume);
+    return StartVoice(sound, std::nullopt, pitch, volume);
 }
 
-AudioManager::Handle AudioManager::Start(AudioData* sound, std::optional<engine::Vector3> position, float pitch,
-                                         float volume) {
+AudioManager::Handle AudioManager::StartVoice(AudioData* sound, std::optional<engine::Vector3> position,
+                                              float pitch, float volume) {
     if (!sound) return {};
     // A one-shot nobody would hear is dropped; a loop starts paused and comes back with the app.
     if (backgrounded_ && !sound->loop) return {};
@@ -227,7 +230,8 @@ float AudioManager::Volume(AudioChannel channel) const {
 }
 
 void AudioManager::SetVolume(AudioChannel channel, float volume) {
-    channels_[static_cast<size_t>(channel)].volume.SetValue(std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f);
+    channels_[static_cast<size_t>(channel)].volume.SetValue(
+        std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f);
     Remix(false);
     onChannelChanged.Invoke(channel);
 }

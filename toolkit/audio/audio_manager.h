@@ -70,7 +70,9 @@ public:
     static std::string VolumeKey(AudioChannel channel);
     static std::string MutedKey(AudioChannel channel);
 
-    static void Reflect(engine::TypeBuilder<AudioManager>& t) { t.Field("listener", &AudioManager::listener); }
+    static void Reflect(engine::TypeBuilder<AudioManager>& t) {
+        t.Field("listener", &AudioManager::listener);
+    }
 
 protected:
     void AfterUpdate() override;
@@ -92,7 +94,7 @@ private:
         int handle = -1;  // -1: the file failed and was reported
     };
 
-    Handle Start(AudioData* sound, std::optional<engine::Vector3> position, float pitch, float volume);
+    Handle StartVoice(AudioData* sound, std::optional<engine::Vector3> position, float pitch, float volume);
     engine::IAudioBackend* Backend();
     int ClipFor(const AudioData& sound);
     void Mix(const Voice& v, float& gain, float& pan) const;
@@ -106,11 +108,14 @@ private:
         PrefsProperty::Bool muted;
     };
     std::array<ChannelPrefs, 3> channels_{{
-        {PrefsProperty::Float(VolumeKey(AudioChannel::Music), 1.0f), PrefsProperty::Bool(MutedKey(AudioChannel::Music), false)},
-        {PrefsProperty::Float(VolumeKey(AudioChannel::Effects), 1.0f), PrefsProperty::Bool(MutedKey(AudioChannel::Effects), false)},
-        {PrefsProperty::Float(VolumeKey(AudioChannel::Interface), 1.0f), PrefsProperty::Bool(MutedKey(AudioChannel::Interface), false)},
+        {PrefsProperty::Float(VolumeKey(AudioChannel::Music), 1.0f),
+         PrefsProperty::Bool(MutedKey(AudioChannel::Music), false)},
+        {PrefsProperty::Float(VolumeKey(AudioChannel::Effects), 1.0f),
+         PrefsProperty::Bool(MutedKey(AudioChannel::Effects), false)},
+        {PrefsProperty::Float(VolumeKey(AudioChannel::Interface), 1.0f),
+         PrefsProperty::Bool(MutedKey(AudioChannel::Interface), false)},
     }};
-    std::vector<Voice> voices_;  // in start order
+    std::vector<Voice> voices_;          // in start order
     std::map<std::string, Clip> clips_;  // by file
     std::map<std::string, bool, std::less<>> reportedNames_;
     engine::IAudioBackend* backend_ = nullptr;  // the one the clips were uploaded to

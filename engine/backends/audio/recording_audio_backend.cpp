@@ -30,7 +30,9 @@ void RecordingAudioBackend::Started(VoiceId voice, const VoiceStart& start) {
 }
 
 void RecordingAudioBackend::Changed(VoiceId voice, Change change, float gain, float pan) {
-    const Kind kind = change == Change::Pause ? Kind::Pause : change == Change::Resume ? Kind::Resume : Kind::Mix;
+    const Kind kind = change == Change::Pause    ? Kind::Pause
+                      : change == Change::Resume ? Kind::Resume
+                                                 : Kind::Mix;
     events_.push_back({kind, voice, StartOf(voice), gain, pan, Time::frameCount()});
 }
 

@@ -20,7 +20,7 @@ public:
         VoiceStart start;  // the voice's start, kept on every later event too
         float gain;        // the level at this event (0 while paused)
         float pan;
-        uint64_t frame;    // the engine frame it happened in
+        uint64_t frame;  // the engine frame it happened in
     };
 
     std::string_view name() const override { return "recording"; }

@@ -65,7 +65,8 @@ int OpenAlAudioBackend::AddClip(const AudioClip& clip) {
 
 unsigned OpenAlAudioBackend::FreeSource() {
     for (unsigned source : sources_) {
-        const bool busy = std::any_of(voices_.begin(), voices_.end(), [source](const auto& v) { return v.second == source; });
+        const bool busy = std::any_of(voices_.begin(), voices_.end(),
+                                      [source](const auto& v) { return v.second == source; });
         if (!busy) return source;
     }
     if (sources_.size() >= kMaxSources) return 0;

@@ -30,7 +30,8 @@ TEST(AudioClip, WaveFilesDecodeToSixteenBitSamples) {
         SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.bits) + " bits");
         engine::AudioClip clip;
         std::string error;
-        ASSERT_TRUE(engine::DecodeAudio(Bytes(sy_test::WaveBytes(8000, c.channels, samples, c.bits)), clip, error))
+        ASSERT_TRUE(
+            engine::DecodeAudio(Bytes(sy_test::WaveBytes(8000, c.channels, samples, c.bits)), clip, error))
             << error;
         EXPECT_EQ(clip.sampleRate, 8000);
         EXPECT_EQ(clip.channels, c.channels);
@@ -57,7 +58,8 @@ TEST(AudioClip, BrokenFilesAreRefusedWithAReason) {
         {"float samples", floats, "WAVE that is not 8- or 16-bit PCM"},
         {"three channels", threeChannels, "WAVE with 3 channels"},
         {"no samples", sy_test::WaveBytes(8000, 1, {}), "WAVE that holds no sound"},
-        {"an Ogg page with garbage", std::string("OggS") + std::string(200, '\x5a'), "not a readable Ogg Vorbis stream"},
+        {"an Ogg page with garbage", std::string("OggS") + std::string(200, '\x5a'),
+         "not a readable Ogg Vorbis stream"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -71,7 +71,9 @@ TEST_F(YardSoundsTest, ALevelPlaysItsSoundsInOrderAtTheirMoments) {
 
     // The level's story: the pad fills, opens, items are picked up and dropped, bought, paid in packs,
     // and the level completes last.
-    auto first = [&](const std::string& s) { return std::find(sounds.begin(), sounds.end(), s) - sounds.begin(); };
+    auto first = [&](const std::string& s) {
+        return std::find(sounds.begin(), sounds.end(), s) - sounds.begin();
+    };
     auto last = [&](const std::string& s) {
         return sounds.rend() - std::find(sounds.rbegin(), sounds.rend(), s) - 1;
     };

@@ -48,8 +48,9 @@ protected:
     }
 
     AudioData* Sound(const std::string& name, const std::string& fields = "") {
-        dir.Write("data/" + name + ".json", R"({"type": "DrovaneTools.Audio.AudioData", "fields": {"file": "audio/tone.wav")" +
-                                                (fields.empty() ? "" : ", " + fields) + "}}");
+        dir.Write("data/" + name + ".json",
+                  R"({"type": "DrovaneTools.Audio.AudioData", "fields": {"file": "audio/tone.wav")" +
+                      (fields.empty() ? "" : ", " + fields) + "}}");
         return engine::Assets::Load<AudioData>(name);
     }
     AudioManager* audio() { return AudioManager::Instance(); }
@@ -75,7 +76,8 @@ protected:
     }
 
     std::shared_ptr<engine::MemoryPrefsStore> prefs = std::make_shared<engine::MemoryPrefsStore>();
-    std::shared_ptr<engine::RecordingAudioBackend> backend = std::make_shared<engine::RecordingAudioBackend>();
+    std::shared_ptr<engine::RecordingAudioBackend> backend =
+        std::make_shared<engine::RecordingAudioBackend>();
     sy_test::TempDir dir;
     std::unique_ptr<engine::World> world;
     std::vector<std::string> problems;
@@ -228,12 +230,14 @@ TEST_F(AudioManagerTest, AMissingOrBrokenFileIsReportedOnceAndTheRestPlaysOn) {
     EXPECT_EQ(backend->playedSounds(), (std::vector<std::string>(3, "audio/Coin")));
     ASSERT_EQ(problems.size(), 4u) << "one line a file, and the asset loader's own for the unknown name";
     EXPECT_EQ(problems[0], "[Audio] cannot play audio/Missing: audio/missing.ogg: no such file");
-    EXPECT_EQ(problems[1], "[Audio] cannot play audio/Broken: audio/broken.ogg: not a readable Ogg Vorbis stream");
+    EXPECT_EQ(problems[1],
+              "[Audio] cannot play audio/Broken: audio/broken.ogg: not a readable Ogg Vorbis stream");
     EXPECT_EQ(problems[3], "[Audio] no audio data named audio/NoSuchSound");
 }
 
 TEST_F(AudioManagerTest, ASpatialSoundIsPlacedByTheListenerAndFollowsItWhenItMoves) {
-    AudioData* chime = Sound("audio/Chime", R"("spatial": true, "minDistance": 2, "range": 20, "loop": true)");
+    AudioData* chime =
+        Sound("audio/Chime", R"("spatial": true, "minDistance": 2, "range": 20, "loop": true)");
     AudioData* flat = Sound("audio/Flat");
     engine::SceneObject* ears = world->CreateObject("Ears");
     audio()->listener = ears->transform();

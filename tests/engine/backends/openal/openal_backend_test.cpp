@@ -47,8 +47,10 @@ Heard Measure(const std::string& path) {
 Heard Play(float pan, float gain) {
     static const sy_test::TempDir dir;
     const std::string out = dir.File("out.wav");
-    const std::string conf = dir.Write("alsoft.conf", "[general]\ndrivers=wave\nchannels=stereo\n"
-                                                      "sample-type=int16\nhrtf=false\n[wave]\nfile=" + out + "\n");
+    const std::string conf = dir.Write("alsoft.conf",
+                                       "[general]\ndrivers=wave\nchannels=stereo\n"
+                                       "sample-type=int16\nhrtf=false\n[wave]\nfile=" +
+                                           out + "\n");
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     {
         std::string error;
