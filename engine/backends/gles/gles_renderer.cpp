@@ -16,15 +16,20 @@
 namespace engine {
 namespace {
 
-// Everything that changes from one draw to the next arrives in one uniform array, so a draw costs a
-// single uniform call: the model matrix's columns (0-3), the normal matrix's (4-6; 4.w says lit),
-// the main colour (7) and the light ray band (8).
+// Draws of one mesh come as instances; what differs between them is per-instance data: the model
+// matrix's columns, the normal matrix's (the first one's w says lit), the main colour and the light
+// ray band.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform vec4 uDraw[9];
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iNormal0;
+layout(location = 9) in vec4 iNormal1;
+layout(location = 10) in vec4 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iLightRay;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
@@ -34,15 +39,14 @@ flat out vec4 vDrawColor;
 flat out vec4 vLightRay;
 flat out float vLit;
 void main() {
-    mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
-    vNormal = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
-    vLit = uDraw[4].w;
-    vDrawColor = uDraw[7];
-    vLightRay = uDraw[8];
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vLit = iNormal0.w;
+    vDrawColor = iColor;
+    vLightRay = iLightRay;
     vLocal = aPosition;
     vUv = aUv;
     vColor = aColor;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
 }
 )";
 
@@ -238,7 +242,7 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
 
 struct LitProgram {
     GLuint id = 0;
-    GLint draw, viewProjection, texture, lightDirection, lightColor, sky, ground;
+    GLint viewProjection, texture, lightDirection, lightColor, sky, ground;
 };
 
 // The normal matrix (inverse transpose of the model's upper 3x3), column-major. A transform
@@ -318,6 +322,11 @@ public:
         Call(glDrawElements, GL_TRIANGLES, count, GL_UNSIGNED_INT,
              reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
     }
+    void DrawInstanced(GLsizei count, uint32_t first, GLsizei instances) {
+        ++draws;
+        Call(glDrawElementsInstanced, GL_TRIANGLES, count, GL_UNSIGNED_INT,
+             reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)), instances);
+    }
 
     void UseProgram(GLuint id) {
         if (program_ == id) return;
@@ -375,7 +384,7 @@ public:
     }
     // Floats of a uniform of the current program by location: a vector, a matrix or an array of
     // vec4 (`kind` picks the call); unchanged values are not sent again.
-    enum class Kind : uint8_t { Vec3, Vec4Array, Mat4 };
+    enum class Kind : uint8_t { Vec3, Mat4 };
     void Uniform(GLint location, Kind kind, const float* values, int floats) {
         if (location < 0) return;
         std::vector<float>& cached = uniforms_[{program_, location}];
@@ -383,7 +392,6 @@ public:
         cached.assign(values, values + floats);
         switch (kind) {
             case Kind::Vec3: Call(glUniform3fv, location, 1, values); break;
-            case Kind::Vec4Array: Call(glUniform4fv, location, floats / 4, values); break;
             case Kind::Mat4: Call(glUniformMatrix4fv, location, 1, GL_FALSE, values); break;
         }
     }
@@ -416,6 +424,9 @@ private:
     std::map<std::pair<GLuint, GLint>, std::vector<float>> uniforms_;
 };
 
+// Floats of one instance of a lit draw (nine vec4).
+constexpr GLuint kInstanceFloats = 36;
+
 // Caches whose owner has not been drawn for this many frames let go of their GPU copy.
 constexpr uint64_t kEvictAfterFrames = 300;
 
@@ -425,6 +436,7 @@ struct GlesRenderer::Impl {
     LitProgram lit;
     SpriteProgram sprite;
     GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
+    GLuint instanceVbo = 0;
     GLuint white = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -437,6 +449,7 @@ struct GlesRenderer::Impl {
     GlCache gl;
     GlesRenderer::Stats last;
     std::vector<uint32_t> order;  // opaque draws in submission order
+    std::vector<float> instances;  // kInstanceFloats per instance of the group being gathered
 
     ~Impl() {
         for (auto& [id, m] : meshes)
@@ -446,6 +459,7 @@ struct GlesRenderer::Impl {
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteBuffers(1, &spriteIbo);
+        glDeleteBuffers(1, &instanceVbo);
         glDeleteTextures(1, &white);
         glDeleteProgram(lit.id);
         glDeleteProgram(sprite.id);
@@ -461,7 +475,6 @@ struct GlesRenderer::Impl {
     bool Init(std::string& error) {
         lit.id = Link(kLitVertex, kLitFragment, error);
         if (!lit.id) return false;
-        lit.draw = glGetUniformLocation(lit.id, "uDraw");
         lit.viewProjection = glGetUniformLocation(lit.id, "uViewProjection");
         lit.texture = glGetUniformLocation(lit.id, "uTexture");
         lit.lightDirection = glGetUniformLocation(lit.id, "uLightDirection");
@@ -482,6 +495,7 @@ struct GlesRenderer::Impl {
         glUseProgram(0);
         glActiveTexture(GL_TEXTURE0);
 
+        glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &spriteVao);
         glGenBuffers(1, &spriteVbo);
         glGenBuffers(1, &spriteIbo);
@@ -546,6 +560,16 @@ struct GlesRenderer::Impl {
             attr(1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal));
             attr(2, 2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv));
             attr(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshVertex, color));
+            // Locations 4-12: one vec4 each from the shared instance buffer, stepping per instance.
+            gl.BindArrayBuffer(instanceVbo);
+            for (GLuint i = 0; i < kInstanceFloats / 4; ++i) {
+                gl.Call(glEnableVertexAttribArray, 4 + i);
+                gl.Call(glVertexAttribPointer, 4 + i, 4, GLenum(GL_FLOAT), GLboolean(GL_FALSE),
+                        GLsizei(kInstanceFloats * sizeof(float)),
+                        reinterpret_cast<const void*>(size_t(i) * 4 * sizeof(float)));
+                gl.Call(glVertexAttribDivisor, 4 + i, 1);
+            }
+            gl.BindArrayBuffer(gpu.vbo);
         } else {
             gl.BindVertexArray(gpu.vao);
             gl.BindArrayBuffer(gpu.vbo);
@@ -603,13 +627,12 @@ struct GlesRenderer::Impl {
         }
     }
 
-    void DrawMesh(const MeshDraw& d) {
-        if (!d.mesh || !d.material) return;
-        GpuMesh& gpu = Upload(*d.mesh);
-        if (d.submesh < 0 || d.submesh >= static_cast<int>(gpu.ranges.size())) return;
-        const auto [first, count] = gpu.ranges[static_cast<size_t>(d.submesh)];
-        if (count == 0) return;
-        float u[36];
+    // Appends a draw's instance data: model, normal matrix (lit in the first column's w), colour,
+    // light ray.
+    void AddInstance(const MeshDraw& d) {
+        const size_t at = instances.size();
+        instances.resize(at + kInstanceFloats);
+        float* u = &instances[at];
         std::memcpy(u, d.model.m.data(), sizeof(float) * 16);
         NormalMatrixOf(d.model, u + 16);
         u[19] = d.material->shader == ShaderKind::Lit ? 1.0f : 0.0f;
@@ -630,10 +653,40 @@ struct GlesRenderer::Impl {
         } else {
             u[32] = u[33] = u[34] = u[35] = 0.0f;
         }
-        gl.Uniform(lit.draw, GlCache::Kind::Vec4Array, u, 36);
-        gl.BindTexture(TextureFor(d.material->mainTexture.get()));
-        gl.BindVertexArray(gpu.vao);
-        gl.Draw(static_cast<GLsizei>(count), first);
+    }
+
+    // Draws `draws[order[i]]` for i in order: neighbours with the same mesh slot and texture go
+    // out as one instanced draw.
+    template <class Index>
+    void DrawMeshList(const std::vector<MeshDraw>& draws, size_t n, Index index) {
+        size_t i = 0;
+        while (i < n) {
+            const MeshDraw& d = draws[index(i)];
+            ++i;
+            if (!d.mesh || !d.material) continue;
+            GpuMesh& gpu = Upload(*d.mesh);
+            if (d.submesh < 0 || d.submesh >= static_cast<int>(gpu.ranges.size())) continue;
+            const auto [first, count] = gpu.ranges[static_cast<size_t>(d.submesh)];
+            if (count == 0) continue;
+            const GLuint texture = TextureFor(d.material->mainTexture.get());
+            instances.clear();
+            AddInstance(d);
+            while (i < n) {
+                const MeshDraw& next = draws[index(i)];
+                if (next.mesh != d.mesh || next.submesh != d.submesh || !next.material ||
+                    next.material->mainTexture.get() != d.material->mainTexture.get())
+                    break;
+                AddInstance(next);
+                ++i;
+            }
+            gl.BindArrayBuffer(instanceVbo);
+            gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                    static_cast<const void*>(instances.data()), GLenum(GL_STREAM_DRAW));
+            gl.BindTexture(texture);
+            gl.BindVertexArray(gpu.vao);
+            gl.DrawInstanced(static_cast<GLsizei>(count), first,
+                             static_cast<GLsizei>(instances.size() / kInstanceFloats));
+        }
     }
 
     void UseLit(const Matrix4x4& viewProjection, const LightingData& light) {
@@ -650,8 +703,9 @@ struct GlesRenderer::Impl {
         gl.Uniform(lit.ground, GlCache::Kind::Vec3, values[3], 3);
     }
 
-    // Opaque draws go by texture and mesh, so that binds change as seldom as possible; the depth
-    // buffer makes their order invisible. Within a group they stay front to back.
+    // Opaque draws go by texture and mesh, so that repeated meshes become one instanced draw and
+    // binds change as seldom as possible; the depth buffer makes their order invisible. Within a
+    // group they stay front to back.
     void DrawOpaque(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProjection,
                     const LightingData& light) {
         if (draws.empty()) return;
@@ -672,17 +726,15 @@ struct GlesRenderer::Impl {
             if (mx != my) return mx < my;
             return x.submesh < y.submesh;
         });
-        for (uint32_t i : order)
-            DrawMesh(draws[i]);
+        DrawMeshList(draws, order.size(), [&](size_t i) { return order[i]; });
     }
 
-    // Transparent draws keep their back-to-front order.
+    // Transparent draws keep their back-to-front order; only neighbours are instanced together.
     void DrawTransparent(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProjection,
                          const LightingData& light) {
         if (draws.empty()) return;
         UseLit(viewProjection, light);
-        for (const MeshDraw& d : draws)
-            DrawMesh(d);
+        DrawMeshList(draws, draws.size(), [](size_t i) { return i; });
     }
 
     // Scissor rectangles are in pixels of the whole frame; `scissorBase` is the view's own rect so

@@ -158,6 +158,56 @@ TEST_F(GlesRenderTest, DrawsOpaqueThenTransparentThenOverlay) {
     }
 }
 
+// Boxes of one mesh in two materials and four colours go out as one instanced draw, each still at
+// its own place in its own colour; drawn again, the frame needs fewer GL calls and looks the same.
+TEST_F(GlesRenderTest, RepeatedMeshesAreOneDrawWithEachInstanceInPlace) {
+    auto box = Mesh::Box();
+    Material a("A", Color::white, ShaderKind::Unlit);
+    Material b("B", Color::white, ShaderKind::Unlit);
+
+    RenderFrame frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    CameraView view;
+    view.width = kWidth;
+    view.height = kHeight;
+    view.background = Color(0, 0, 0, 1);
+    view.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -5}).inverse();
+    view.projection = Matrix4x4::Perspective(60.0f, float(kWidth) / float(kHeight), 0.3f, 100.0f);
+    struct Case {
+        float x;
+        Color color;
+        Material* material;
+        RGBA8 want;
+        int column;  // where x lands on screen
+    };
+    const Case cases[] = {{-1.5f, Color(1, 0, 0, 1), &a, {255, 0, 0, 255}, 18},
+                          {-0.5f, Color(0, 1, 0, 1), &b, {0, 255, 0, 255}, 59},
+                          {0.5f, Color(0, 0, 1, 1), &a, {0, 0, 255, 255}, 101},
+                          {1.5f, Color(1, 1, 0, 1), &b, {255, 255, 0, 255}, 142}};
+    for (const Case& c : cases) {
+        const Matrix4x4 model = Matrix4x4::TRS({c.x, 0, 0}, Quaternion::identity, {0.6f, 0.6f, 0.6f});
+        view.opaque.push_back({box.get(), 0, c.material, nullptr, model, c.color, 5.0f});
+    }
+    frame.views.push_back(view);
+
+    renderer_->Render(frame);
+    const GlesRenderer::Stats first = renderer_->lastFrameStats();
+    const CapturedImage image = Capture();
+    EXPECT_EQ(first.draws, 1u);
+    for (const Case& c : cases) {
+        ExpectColor(image, c.column, 120, c.want);
+        ExpectColor(image, c.column, 120 + 30, {0, 0, 0, 255});  // below the box: background
+    }
+    ExpectColor(image, 38, 120, {0, 0, 0, 255});  // between the first two boxes
+
+    renderer_->Render(frame);
+    const GlesRenderer::Stats again = renderer_->lastFrameStats();
+    EXPECT_EQ(again.draws, 1u);
+    EXPECT_LT(again.glCalls, first.glCalls);
+    EXPECT_EQ(Capture().rgba, image.rgba);
+}
+
 TEST_F(GlesRenderTest, SceneThroughCameraLitMeshesAndBlobShadow) {
     World world;
     RenderSystem::SetRenderer(renderer_.get());
