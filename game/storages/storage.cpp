@@ -343,7 +343,12 @@ void Storage::OpenRestored(int floorIndex, int wallsIndex) {
         wallsSource = pick(normalWallsMaterials, wallsMaterialIndex_);
     }
     ShowOpened(floorSource, wallsSource);
-    if (unlockArea) unlockArea->MarkUnlocked();
+    if (unlockArea) {
+        unlockArea->MarkUnlocked();
+        // The pad's own reactions to the unlock (its price plate goes), without the opening itself.
+        unlockArea->onUnlock.RemoveListener({this, &Storage::Open});
+        unlockArea->onUnlock.Invoke();
+    }
     purchased_ = true;
     onPurchase.Invoke();
 }

@@ -17,6 +17,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/text.h"
 #include "game/flow/autoplay_bot.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_resume.h"
@@ -144,6 +145,7 @@ TEST_F(LevelResumeTest, TheSameRowComesBackWithTheBoughtStorageOpenAndItsUnsoldI
         ++boughtIndex;
     const float money = Money();
     const int starts = Reports("start", "Level_0002");
+    const bool priceShown = bought->unlockArea->priceText->sceneObject()->activeInHierarchy();
 
     Restart(false);
 
@@ -164,6 +166,8 @@ TEST_F(LevelResumeTest, TheSameRowComesBackWithTheBoughtStorageOpenAndItsUnsoldI
     Storage* reopened = Manager().storages[boughtIndex].Get();
     ASSERT_TRUE(reopened->Purchased());
     EXPECT_TRUE(reopened->unlockArea->unlocked()) << "its pad does not take the price again";
+    EXPECT_EQ(reopened->unlockArea->priceText->sceneObject()->activeInHierarchy(), priceShown)
+        << "its pad looks as after the opening";
     for (size_t i = 0; i < Manager().storages.size(); ++i)
         if (i != boughtIndex) {
             EXPECT_FALSE(Manager().storages[i]->unlockArea->sceneObject()->activeSelf()) << "pad " << i;
