@@ -265,14 +265,15 @@ TEST_F(LevelResumeTest, ASaveThatDoesNotMatchIsSetAsideAndTheLevelStartsAfresh) 
         const char* what;
         std::function<void(json&)> mutate;
         bool refunds;
+        const char* reason;  // in the warning
     };
     const std::vector<Case> cases = {
-        {"another format", [](json& s) { s["formatVersion"] = 99; }, false},
-        {"other data", [](json& s) { s["dataHash"] = "0000000000000000"; }, true},
-        {"another level", [](json& s) { s["level"] = 7; }, true},
-        {"an unknown kind", [](json& s) { s["storages"][0]["items"][0]["kind"] = "items/Piano"; }, true},
-        {"a row of another length", [](json& s) { s["storages"].erase(2); }, true},
-        {"an unknown item state", [](json& s) { s["storages"][0]["items"][0]["state"] = "lost"; }, true},
+        {"another format", [](json& s) { s["formatVersion"] = 99; }, false, "format version 99"},
+        {"other data", [](json& s) { s["dataHash"] = "0000000000000000"; }, true, "other tuning, item or storage data"},
+        {"another level", [](json& s) { s["level"] = 7; }, true, "for level 7"},
+        {"an unknown kind", [](json& s) { s["storages"][0]["items"][0]["kind"] = "items/Piano"; }, true, "unknown kind \"items/Piano\""},
+        {"a row of another length", [](json& s) { s["storages"].erase(2); }, true, "2 storages for 3 storage points"},
+        {"an unknown item state", [](json& s) { s["storages"][0]["items"][0]["state"] = "lost"; }, true, "the state \"lost\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,8 +284,11 @@ TEST_F(LevelResumeTest, ASaveThatDoesNotMatchIsSetAsideAndTheLevelStartsAfresh) 
         SetStoredMoney(held);
         engine::LogCapture log;
         Restart(false);
-        EXPECT_TRUE(log.Contains("[Resume] the saved level at ")) << "no warning";
-        EXPECT_EQ(log.Messages(engine::LogType::Warning).size() >= 1, true);
+        bool warned = false;
+        for (const std::string& warning : log.Messages(engine::LogType::Warning))
+            warned = warned || (warning.find("[Resume] the saved level at ") != std::string::npos &&
+                                warning.find(c.reason) != std::string::npos);
+        EXPECT_TRUE(warned) << "no warning naming " << c.reason;
         EXPECT_EQ(folder.Read("level.save.stale-1"), stale.dump()) << "kept as it was";
         EXPECT_EQ(Bought(), nullptr) << "a fresh row";
         EXPECT_EQ(Money(), held + (c.refunds ? refund : 0.0f));
