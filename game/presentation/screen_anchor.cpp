@@ -1,7 +1,11 @@
 #include "game/presentation/screen_anchor.h"
 
 #include "engine/render/camera.h"
+#include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/rect_transform.h"
+#include "game/presentation/tutorial_prompt.h"
+#include "toolkit/menu_manager/utils/safe_area.h"
 
 namespace StorageYard {
 
@@ -28,11 +32,39 @@ bool Covered(const engine::Camera& main) {
 void ScreenAnchor::Refresh() {
     const engine::Camera* camera = engine::Camera::main();
     engine::Vector3 screen{-100000.0f, -100000.0f, 0.0f};
+    bool shown = false;
+    if (target) {
+        if (TutorialPrompt* prompt = GetComponent<TutorialPrompt>()) prompt->worldPoint = target->position() + worldOffset;
+    }
     if (camera && target && !Covered(*camera)) {
         const engine::Vector3 p = camera->WorldToScreenPoint(target->position() + worldOffset);
-        if (p.z > 0.0f) screen = {p.x, p.y, 0.0f};
+        if (p.z > 0.0f) {
+            screen = {p.x, p.y, 0.0f};
+            shown = true;
+        }
     }
     transform()->SetPosition(screen);
+    if (shown && keepInSafeArea) KeepInSafeArea();
+}
+
+void ScreenAnchor::KeepInSafeArea() {
+    const engine::RectTransform* rt = GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    engine::Rect area = engine::Screen::safeArea();
+    const float banner = DrovaneTools::Menus::Utils::SafeArea::adsHeight;
+    area.y += banner;
+    area.height -= banner;
+    const engine::Rect r = rt->WorldRect();
+    // Along each axis: inside when it fits, else centred on the area.
+    auto shift = [](float lo, float hi, float areaLo, float areaHi) {
+        if (hi - lo > areaHi - areaLo) return (areaLo + areaHi - lo - hi) * 0.5f;
+        if (lo < areaLo) return areaLo - lo;
+        if (hi > areaHi) return areaHi - hi;
+        return 0.0f;
+    };
+    const float dx = shift(r.xMin(), r.xMax(), area.xMin(), area.xMax());
+    const float dy = shift(r.yMin(), r.yMax(), area.yMin(), area.yMax());
+    if (dx != 0.0f || dy != 0.0f) transform()->SetPosition(transform()->position() + engine::Vector3(dx, dy, 0.0f));
 }
 
 }  // namespace StorageYard

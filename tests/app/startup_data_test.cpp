@@ -58,7 +58,7 @@ TEST(StartupData, BrokenDataStopsTheProgramBeforeTheFirstFrame) {
          "resources/BuildHelpersSetting.json: fields.BuildType:", "resources/BuildHelpersSetting.json"},
         {"a missing sprite", "templates/menus/MenuHome.json",
          Replaced(home, "\"ui/hand.png\"", "\"ui/no-hand.png\""),
-         "templates/menus/MenuHome.json: children[0].children[0].children[1].components[1].fields.sprite: "
+         "templates/menus/MenuHome.json: children[0].children[0].children[0].children[1].components[1].fields.sprite: "
          "missing sprite "
          "\"ui/no-hand.png\"",
          "templates/menus/MenuHome.json, templates/menus/MenuManager.json, scenes/Yard.json"},
