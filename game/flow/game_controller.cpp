@@ -65,7 +65,6 @@ void GameController::OnCreate() {
 }
 
 void GameController::Start() {
-    GameSounds::StartMusic();
     StartRoutine(DelayedStart());
 }
 
@@ -79,6 +78,8 @@ void GameController::OnDestroy() {
 // The first row is spawned once the first frame has been drawn, never during creation.
 engine::Routine GameController::DelayedStart() {
     co_await engine::Wait::EndOfFrame();
+    // Decoding the music bed takes some milliseconds: after the first frame is on screen.
+    GameSounds::StartMusic();
     if (resume_ && resume_->RestoreRow()) co_return;
     if (storageManager) storageManager->ResetStorages(gameParameters);
     if (resume_) resume_->Commit();
