@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
@@ -56,6 +57,7 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
     std::erase(colliders_, &c);
+    cache_.erase(&c);
 }
 
 void PhysicsWorld::Destroyed(Collider& c) {
@@ -168,11 +170,43 @@ void PhysicsWorld::MoveBodies(float dt) {
     }
 }
 
+const WorldShape& PhysicsWorld::CachedShapeOf(const Collider& c) {
+    const Matrix4x4 world = c.transform()->localToWorldMatrix();
+    // Everything besides the transform that the world shape is made from.
+    float values[8] = {c.center.x, c.center.y, c.center.z, float(static_cast<int>(c.shape_)), 0.0f, 0.0f, 0.0f, 0.0f};
+    switch (c.shape_) {
+        case Collider::Shape::Sphere: values[4] = static_cast<const SphereCollider&>(c).radius; break;
+        case Collider::Shape::Box: {
+            const Vector3 size = static_cast<const BoxCollider&>(c).size;
+            values[4] = size.x;
+            values[5] = size.y;
+            values[6] = size.z;
+            break;
+        }
+        case Collider::Shape::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(c);
+            values[4] = k.radius;
+            values[5] = k.height;
+            values[6] = float(k.direction);
+            break;
+        }
+    }
+    auto [it, added] = cache_.try_emplace(&c);
+    CachedShape& cached = it->second;
+    if (added || std::memcmp(&cached.world, &world, sizeof world) != 0 ||
+        std::memcmp(cached.values, values, sizeof values) != 0) {
+        cached.world = world;
+        std::memcpy(cached.values, values, sizeof values);
+        cached.shape = ShapeOf(c);
+    }
+    return cached.shape;
+}
+
 void PhysicsWorld::BuildShapes() {
     shapes_.resize(colliders_.size());
     owners_.resize(colliders_.size());
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        shapes_[i] = ShapeOf(*colliders_[i]);
+        shapes_[i] = CachedShapeOf(*colliders_[i]);
         owners_[i] = colliders_[i]->attachedRigidbody();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -57,6 +58,15 @@ private:
     };
     enum class Call { Enter, Stay, Exit };
 
+    // A collider's world shape with what it was made from: reused while the transform's world
+    // matrix and the collider's own values stay the same.
+    struct CachedShape {
+        Matrix4x4 world;
+        float values[8];
+        WorldShape shape;
+    };
+    const WorldShape& CachedShapeOf(const Collider& c);
+
     void MoveBodies(float dt);
     void BuildShapes();
     void PushOut();
@@ -75,6 +85,7 @@ private:
     std::vector<Rigidbody*> owners_;
     std::vector<Contact> contacts_, found_;
     std::vector<std::pair<Call, Contact>> calls_;
+    std::unordered_map<const Collider*, CachedShape> cache_;
 };
 
 }  // namespace engine::internal

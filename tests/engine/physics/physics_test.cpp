@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,49 @@ TEST(PhysicsReflection, CollidersAndBodiesAreAuthoredByField) {
     EXPECT_FLOAT_EQ(c->radius, 0.3f);
     EXPECT_FLOAT_EQ(c->height, 1.8f);
     EXPECT_TRUE(b->isKinematic);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Shapes of unmoved colliders are kept between steps: a change of the collider's own values, or of
+// a parent's transform, must still be seen at the next step.
+TEST_F(PhysicsTest, ShapesFollowTheirCollidersValuesAndParentsBetweenSteps) {
+    SphereCollider* pad = Make<SphereCollider>("pad", {0, 0, 0}, true);
+    pad->radius = 0.5f;
+    SphereCollider* ball = Make<SphereCollider>("ball", {2, 0, 0});
+    ball->radius = 0.5f;
+    Body(ball);
+    EXPECT_EQ(Step(), Calls{});
+    EXPECT_EQ(Step(), Calls{});
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Calls want;
+    };
+    SceneObject* holder = world.CreateObject("holder");
+    const Change changes[] = {
+        {"the pad grows", [&] { pad->radius = 1.8f; }, {"pad:Enter:ball", "ball:Enter:pad"}},
+        {"the pad shrinks", [&] { pad->radius = 0.5f; }, {"pad:Exit:ball", "ball:Exit:pad"}},
+        {"the pad's centre moves", [&] { pad->center = {1.5f, 0, 0}; }, {"pad:Enter:ball", "ball:Enter:pad"}},
+        {"it moves back", [&] { pad->center = Vector3::zero; }, {"pad:Exit:ball", "ball:Exit:pad"}},
+        {"the pad goes under a parent",
+         [&] {
+             holder->transform()->SetPosition({0, 0, 0});
+             pad->transform()->SetParent(holder->transform(), true);
+         },
+         {}},
+        {"the parent moves", [&] { holder->transform()->SetPosition({1.5f, 0, 0}); },
+         {"pad:Enter:ball", "ball:Enter:pad"}},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(Step(), c.want) << c.what;
+    }
 }
 
 }  // namespace
