@@ -4,6 +4,7 @@
 #include <stb_truetype.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -89,13 +90,12 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
         }
         stbtt_PackEnd(&pack);
         if (!ok) continue;
-        // White with the coverage in alpha; rows bottom-up like every texture.
-        std::vector<RGBA8> pixels(alpha.size());
+        // Coverage only; rows bottom-up like every texture.
+        std::vector<uint8_t> flipped(alpha.size());
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels[static_cast<size_t>((height - 1 - y) * width + x)] =
-                    RGBA8{255, 255, 255, alpha[static_cast<size_t>(y * width + x)]};
-        font->atlas_ = std::make_shared<Texture>(width, height, std::move(pixels));
+            std::memcpy(&flipped[static_cast<size_t>((height - 1 - y) * width)],
+                        &alpha[static_cast<size_t>(y * width)], static_cast<size_t>(width));
+        font->atlas_ = Texture::Coverage(width, height, std::move(flipped));
         font->atlasWidth_ = width;
         font->atlasHeight_ = height;
         return font;

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -24,6 +25,16 @@ Texture::Texture(int width, int height, std::vector<RGBA8> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)), id_(g_nextTextureId++) {
     pixels_.resize(static_cast<size_t>(width_ > 0 ? width_ : 0) *
                    static_cast<size_t>(height_ > 0 ? height_ : 0));
+}
+
+std::shared_ptr<Texture> Texture::Coverage(int width, int height, std::vector<uint8_t> alpha) {
+    auto texture = std::make_shared<Texture>(0, 0, std::vector<RGBA8>{});
+    texture->width_ = std::max(0, width);
+    texture->height_ = std::max(0, height);
+    alpha.resize(static_cast<size_t>(texture->width_) * static_cast<size_t>(texture->height_));
+    texture->alpha_ = std::move(alpha);
+    texture->coverage_ = true;
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string& error) {

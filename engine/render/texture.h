@@ -10,14 +10,18 @@
 namespace engine {
 
 // RGBA8 pixels, rows bottom-up (row 0 is the bottom, as GL reads them). The GPU copy follows
-// `version`.
+// `version`. A coverage texture (glyph atlases) keeps one byte a pixel: it samples as white with
+// that byte for alpha, at a quarter of the memory.
 class Texture {
 public:
     Texture(int width, int height, std::vector<RGBA8> pixels);
+    static std::shared_ptr<Texture> Coverage(int width, int height, std::vector<uint8_t> alpha);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<RGBA8>& pixels() const { return pixels_; }
+    const std::vector<RGBA8>& pixels() const { return pixels_; }  // empty for a coverage texture
+    bool isCoverage() const { return coverage_; }
+    const std::vector<uint8_t>& alpha() const { return alpha_; }  // a coverage texture's bytes
     std::vector<RGBA8>& MutablePixels() {
         ++version_;
         return pixels_;
@@ -36,6 +40,8 @@ private:
     int width_;
     int height_;
     std::vector<RGBA8> pixels_;
+    std::vector<uint8_t> alpha_;
+    bool coverage_ = false;
     uint64_t id_;
     uint64_t version_ = 1;
 };

@@ -596,8 +596,19 @@ struct GlesRenderer::Impl {
         if (gpu.id && gpu.version == texture->version()) return gpu.id;
         if (!gpu.id) gl.Call(glGenTextures, 1, &gpu.id);
         gl.BindTexture(gpu.id);
-        gl.Call(glTexImage2D, GL_TEXTURE_2D, 0, GLint(GL_RGBA), texture->width(), texture->height(), 0,
-                GLenum(GL_RGBA), GLenum(GL_UNSIGNED_BYTE), static_cast<const void*>(texture->pixels().data()));
+        if (texture->isCoverage()) {
+            // One byte a texel, read as white with that byte for alpha.
+            gl.Call(glTexImage2D, GL_TEXTURE_2D, 0, GLint(GL_R8), texture->width(), texture->height(), 0,
+                    GLenum(GL_RED), GLenum(GL_UNSIGNED_BYTE), static_cast<const void*>(texture->alpha().data()));
+            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GLint(GL_ONE));
+            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GLint(GL_ONE));
+            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GLint(GL_ONE));
+            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GLint(GL_RED));
+        } else {
+            gl.Call(glTexImage2D, GL_TEXTURE_2D, 0, GLint(GL_RGBA), texture->width(), texture->height(), 0,
+                    GLenum(GL_RGBA), GLenum(GL_UNSIGNED_BYTE),
+                    static_cast<const void*>(texture->pixels().data()));
+        }
         const GLint filter = texture->linearFilter ? GL_LINEAR : GL_NEAREST;
         gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

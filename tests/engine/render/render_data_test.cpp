@@ -190,7 +190,8 @@ TEST(Font, BundledFontMeasuresAndLaysOutText) {
         EXPECT_LE(q.v1, 1.0f);
     }
     ASSERT_TRUE(font->atlas());
-    EXPECT_EQ(font->atlas()->pixels().size(),
+    EXPECT_TRUE(font->atlas()->isCoverage());
+    EXPECT_EQ(font->atlas()->alpha().size(),
               static_cast<size_t>(font->atlas()->width()) * static_cast<size_t>(font->atlas()->height()));
 }
 
