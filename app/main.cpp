@@ -16,6 +16,7 @@
 #include "engine/backends/headless/simulated_clock.h"
 #include "engine/backends/sdl/sdl_paths.h"
 #include "engine/backends/sqlite/sqlite_prefs_store.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_loader.h"
@@ -153,6 +154,8 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
+    // The game logs every step of its economy; a player's terminal shows only what went wrong.
+    engine::Log::SetEchoLevel(options.verbose ? engine::LogType::Message : engine::LogType::Warning);
     engine::Random::InitState(options.seed ? *options.seed : SeedFromClock());
     {
         std::vector<std::string> dirArgs;

@@ -125,6 +125,8 @@ std::string UsageText() {
         "                  (overlays to try the ad flow), simulated (a seeded mediation that loads,\n"
         "                  fills and fails like a real one) or none (every ad request fails)\n"
         "  --mute          no sound in this run (the sound settings stay as they are)\n"
+        "  --verbose       print every log message on the terminal (default: only warnings and\n"
+        "                  errors; the inspector's log page keeps every message either way)\n"
         "  --help          show this text\n";
     text += "\nexample scenes:\n";
     if (Examples::ExampleScenes().empty()) text += "  (none yet)\n";
@@ -245,6 +247,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.options.inspector = true;
         } else if (a == "--mute") {
             r.options.mute = true;
+        } else if (a == "--verbose") {
+            r.options.verbose = true;
         } else if (a == "--capture") {
             r.options.capture = true;
         } else if (a == "--ads") {

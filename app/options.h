@@ -47,6 +47,8 @@ struct Options {
     bool inspector = false;
     // No sound in this run, whatever the sound settings say (they stay as they are).
     bool mute = false;
+    // Every log message on the terminal; otherwise only warnings and errors reach it.
+    bool verbose = false;
     // --ads: the ad backend for this run instead of the one the SDK constants name.
     std::optional<Drovane::Internal::Advertisement::AdvertisementBackendKind> ads;
 };

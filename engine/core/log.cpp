@@ -13,6 +13,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     bool echo = true;
+    LogType echoLevel = LogType::Message;
 };
 
 LogState& State() {
@@ -50,7 +51,7 @@ void Log::Write(LogType type, std::string_view message, const Object* context) {
     if (context) entry.contextName = context->GetName();
     entry.frame = Time::frameCount();
     LogState& state = State();
-    if (state.echo) {
+    if (state.echo && type >= state.echoLevel) {
         if (entry.contextName.empty())
             std::fprintf(stderr, "%s%s\n", Prefix(type), entry.message.c_str());
         else
@@ -80,6 +81,12 @@ void Log::SetEcho(bool echo) {
 }
 bool Log::Echo() {
     return State().echo;
+}
+void Log::SetEchoLevel(LogType least) {
+    State().echoLevel = least;
+}
+LogType Log::EchoLevel() {
+    return State().echoLevel;
 }
 
 LogCapture::LogCapture(bool echo) : previousEcho_(Log::Echo()) {

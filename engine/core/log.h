@@ -36,6 +36,9 @@ public:
     // Echo to stderr; on by default, off in captures and quiet runs.
     static void SetEcho(bool echo);
     static bool Echo();
+    // The least type echoed to stderr (Message by default: everything); listeners get every entry.
+    static void SetEchoLevel(LogType least);
+    static LogType EchoLevel();
 };
 
 // Records every entry written while it lives and keeps stderr quiet; for tests.

@@ -40,6 +40,25 @@ TEST(HeadlessSummary, TheSameSeedRepeatsItselfAndAnotherFrameCountDoesNot) {
     EXPECT_NE(Digest("--seed 7 --frames 240", dir.File("third")), first);
 }
 
+// The game logs every step of its economy; the terminal shows it only with --verbose, and the
+// summary either way.
+TEST(HeadlessSummary, TheTerminalStaysQuietUnlessVerbose) {
+    sy_test::TempDir dir;
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            std::string("--headless --seed 7 --frames 120 --data-dir '") + dir.File(verbose ? "v" : "q") + "'" +
+            (verbose ? " --verbose" : ""));
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("\"stateDigest\""), std::string::npos) << r.out;
+        for (const char* line : {"totalValue before = ", "Storage unlock price is: ", " price set to "})
+            EXPECT_EQ(r.out.find(line) != std::string::npos, verbose) << line << " in:\n" << r.out;
+        if (!verbose) {
+            EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line, the summary:\n" << r.out;
+        }
+    }
+}
+
 TEST(HeadlessSummary, DigestHoldsTheMoneyAndTheLevel) {
     sy_test::TempDir dir;
     const std::string fresh = Digest("--seed 7 --frames 30", dir.File("fresh"));

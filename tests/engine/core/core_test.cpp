@@ -78,5 +78,29 @@ TEST(Log, ListenersAndCaptureSeeEveryEntryInOrder) {
     EXPECT_EQ(capture.Messages(LogType::Error), std::vector<std::string>{"three"});
 }
 
+// The echo level keeps lesser entries off stderr; listeners still see them all.
+TEST(Log, TheEchoLevelQuietsStderrButNotTheListeners) {
+    std::vector<std::string> seen;
+    const int id = Log::AddListener([&](const LogEntry& e) { seen.push_back(e.message); });
+    struct Case {
+        LogType least;
+        const char* echoed;
+    };
+    for (const Case c : {Case{LogType::Message, "one\nwarning: two\nerror: three\n"},
+                         Case{LogType::Warning, "warning: two\nerror: three\n"},
+                         Case{LogType::Error, "error: three\n"}}) {
+        seen.clear();
+        Log::SetEchoLevel(c.least);
+        testing::internal::CaptureStderr();
+        Log::Message("one");
+        Log::Warning("two");
+        Log::Error("three");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.echoed);
+        EXPECT_EQ(seen, (std::vector<std::string>{"one", "two", "three"}));
+    }
+    Log::SetEchoLevel(LogType::Message);
+    Log::RemoveListener(id);
+}
+
 }  // namespace
 }  // namespace engine
