@@ -33,6 +33,10 @@ public:
     bool bold = false;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // Drawn smaller, down to minFontSize, when the text at fontSize would overflow its rectangle
+    // (a long number on a fixed plate); fontSize itself is left as authored.
+    bool shrinkToFit = false;
+    float minFontSize = 10.0f;
 
     Text() { raycastTarget = false; }
 
@@ -45,12 +49,17 @@ public:
     std::vector<std::string> Lines(float width) const;
     // Width of the longest line and the height of all lines, wrapped at `width` when it is positive.
     Vector2 PreferredSize(float width = -1.0f) const;
+    // The size the text is drawn at in a rectangle of this size: fontSize, or less with shrinkToFit.
+    float FittedFontSize(Vector2 size) const;
 
     void Populate(UiDrawContext& ctx) override;
 
     static void Reflect(TypeBuilder<Text>& t);
 
 private:
+    std::vector<std::string> LinesAt(float width, float size) const;
+    Vector2 BlockSize(const std::vector<std::string>& lines, float size) const;
+
     std::shared_ptr<Font> font_;
 };
 

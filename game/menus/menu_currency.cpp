@@ -8,19 +8,21 @@
 namespace StorageYard::Menus {
 
 namespace {
-// Truncation toward zero into an int, saturating instead of overflowing (NaN shows as 0).
-int Truncate(float value) {
+// Truncation toward zero, saturating at the 64-bit range instead of overflowing (NaN shows as 0).
+// Money past 2^31 is reached in long play and is shown in full.
+long long Truncate(double value) {
     if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
+    if (value >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+    if (value <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(value);
 }
 }  // namespace
 
 void MenuCurrency::Reflect(engine::TypeBuilder<MenuCurrency>& t) {
     t.Base<DrovaneTools::Menus::Menu>()
         .Field("currency", &MenuCurrency::currency)
-        .Field("currencyText", &MenuCurrency::currencyText);
+        .Field("currencyText", &MenuCurrency::currencyText)
+        .Field("gainPop", &MenuCurrency::gainPop);
 }
 
 MenuCurrency* MenuCurrency::Instance() {
@@ -47,7 +49,7 @@ void MenuCurrency::Start() {
     }
     currency->OnValueChanged.Add({this, &MenuCurrency::Money_OnValueChanged});
     subscribed_ = currency;
-    prevMoney = currency->Value();
+    prevMoney = static_cast<double>(Truncate(currency->Value()));
     Write(Truncate(prevMoney));
 }
 
@@ -62,14 +64,18 @@ void MenuCurrency::OnDestroy() {
 
 void MenuCurrency::Money_OnValueChanged(float money) {
     if (moneyTweener.IsActive()) moneyTweener.Kill(false);
-    moneyTweener =
-        engine::TweenValues::Int(Truncate(prevMoney), Truncate(money), kCountDuration, [this](int value) {
-            prevMoney = static_cast<float>(value);
-            Write(value);
-        }).SetLink(this);
+    const double from = prevMoney;
+    const double to = static_cast<double>(Truncate(money));
+    if (to > from && gainPop) gainPop->Play(true);
+    // The count runs over the eased progress, so that it holds every whole number of the money.
+    moneyTweener = engine::TweenValues::Float(0.0f, 1.0f, kCountDuration, [this, from, to](float k) {
+                       const double value = k >= 1.0f ? to : std::round(from + (to - from) * double(k));
+                       prevMoney = value;
+                       Write(Truncate(value));
+                   }).SetLink(this);
 }
 
-void MenuCurrency::Write(int value) {
+void MenuCurrency::Write(long long value) {
     if (engine::Text* text = currencyText.Get()) text->SetText(std::to_string(value));
 }
 

@@ -7,25 +7,27 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/flow/currency.h"
+#include "toolkit/effects/size_animation.h"
 #include "toolkit/menu_manager/menu.h"
 
 namespace StorageYard::Menus {
 
 // The money counter at the top of the screen: the money as a whole number, counting from the number
-// on screen to each new value over half a second.
+// on screen to each new value over half a second, with a pop at every gain.
 class MenuCurrency : public DrovaneTools::Menus::Menu {
 public:
     static constexpr float kCountDuration = 0.5f;
 
     engine::Ref<Currency> currency;
     engine::Ref<engine::Text> currencyText;
+    engine::Ref<DrovaneTools::Effects::SizeAnimation> gainPop;  // played when the money rises; optional
 
     // The live instance; created through the menu manager when there is none and a manager exists.
     static MenuCurrency* Instance();
 
-    // The text a money value is shown as: truncated toward zero, plain decimal.
+    // The text a money value is shown as: truncated toward zero, plain decimal, every digit of it.
     static std::string Format(float money);
-    float DisplayedMoney() const { return prevMoney; }
+    double DisplayedMoney() const { return prevMoney; }
 
     static void Reflect(engine::TypeBuilder<MenuCurrency>& t);
 
@@ -41,10 +43,11 @@ protected:
 
 private:
     void Money_OnValueChanged(float money);
-    void Write(int value);
+    void Write(long long value);
 
     engine::Tween moneyTweener;
-    float prevMoney = 0.0f;
+    // Whole, and wider than a float: money in the billions is counted credit by credit.
+    double prevMoney = 0.0;
     engine::Ref<Currency> subscribed_;
     static inline engine::Ref<MenuCurrency> m_instance;
 };

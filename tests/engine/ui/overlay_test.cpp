@@ -147,5 +147,51 @@ TEST_F(OverlayTest, TextWrapsBetweenWordsAndKeepsLongWordsWhole) {
     EXPECT_GT(preferred.y, text->font()->LineHeight(20));
 }
 
+// A long number on a fixed plate: with shrinkToFit the text is drawn smaller until it fits the
+// rectangle, never below minFontSize; a text that fits, or one without it, keeps its size.
+TEST_F(OverlayTest, ShrinkToFitDrawsALongLineSmallerInsideItsRectangle) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* text = Make<Text>("Price", canvas->sceneObject(), {200, 150}, {120, 60});
+    text->fontSize = 32;
+    text->wrap = false;
+    text->alignment = TextAnchor::MiddleCenter;
+    struct Case {
+        const char* text;
+        bool shrink;
+        float minFontSize;
+        bool fitsWidth;  // the drawn glyphs stay inside the 120 units
+        bool smaller;    // drawn below fontSize
+    };
+    const Case cases[] = {
+        {"110", true, 10, true, false},       {"2147483647", false, 10, false, false},
+        {"2147483647", true, 10, true, true}, {"9876543210123", true, 24, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.shrink ? " shrink" : ""));
+        text->text = c.text;
+        text->shrinkToFit = c.shrink;
+        text->minFontSize = c.minFontSize;
+        const float drawn = text->FittedFontSize({120, 60});
+        EXPECT_EQ(drawn < 32.0f, c.smaller) << drawn;
+        EXPECT_GE(drawn, std::min(c.minFontSize, 32.0f));
+        if (c.smaller && !c.fitsWidth) {
+            EXPECT_EQ(drawn, c.minFontSize) << "stops at the least size";
+        }
+        const SpriteList& list = ui().BuildOverlay();
+        const Rect glyphs = Bounds(list, 0, list.vertices.size() / 4);
+        EXPECT_EQ(glyphs.width <= 120.0f, c.fitsWidth) << glyphs.width;
+        EXPECT_NEAR(glyphs.center().x, 200, 2) << "still centred";
+        EXPECT_EQ(text->fontSize, 32.0f) << "the authored size stays";
+    }
+    // Too low a rectangle shrinks it too.
+    text->text = "12";
+    text->shrinkToFit = true;
+    text->minFontSize = 4;
+    text->fontSize = 32;
+    const float low = text->FittedFontSize({120, 16});
+    EXPECT_LE(text->font()->Ascent(low) - text->font()->Descent(low), 16.0f);
+    EXPECT_GT(low, 12.0f);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -7,6 +7,7 @@
 #include "engine/data/object_template.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/font.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -61,6 +62,28 @@ TEST(MenuAssets, TheMenuManagerTemplateBringsUpTheHomeAndTheCounter) {
         EXPECT_NEAR(r.center().x, 540.0f, 1.0f);
 
         EXPECT_NE(home->moveFtueHide.Get(), nullptr);
+
+        // A ten-digit amount (long play) widens the pill and keeps its size; a longer one still fits.
+        const float authored = r.width;
+        ASSERT_NE(counter->currency.Get(), nullptr);
+        for (const float value : {9876543210.0f, 98765432101234.0f}) {
+            SCOPED_TRACE(value);
+            counter->currency->SetValue(value);
+            for (int i = 0; i < 40; ++i) world.Tick(0.02f);
+            EXPECT_EQ(amount->text, MenuCurrency::Format(value));
+            const engine::Rect pill = box->WorldRect();
+            const engine::Rect shown = amount->rectTransform()->WorldRect();
+            const float scale = shown.width / amount->rectTransform()->rect().width;
+            EXPECT_GT(pill.width, authored);
+            EXPECT_LT(pill.width, 1080.0f * 0.8f) << "clear of the screen's edges";
+            const float drawn = amount->FittedFontSize(amount->rectTransform()->rect().size());
+            EXPECT_LE(amount->font()->MeasureLine(amount->text, drawn) * scale, shown.width);
+            EXPECT_GE(shown.xMin(), pill.xMin());
+            EXPECT_LE(shown.xMax(), pill.xMax());
+            if (value < 1e10f) {
+                EXPECT_EQ(drawn, amount->fontSize) << "ten digits at the authored size";
+            }
+        }
     }
     engine::Assets::Clear();
     engine::Prefs::SetStore(nullptr);

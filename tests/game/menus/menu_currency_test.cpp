@@ -102,7 +102,8 @@ TEST_F(MenuCurrencyTest, ShowsWholeNumbersTruncatedTowardZero) {
         const char* shown;
     };
     for (const Row& row : {Row{99.9f, "99"}, Row{-0.5f, "0"}, Row{-12.7f, "-12"}, Row{0.0f, "0"},
-                           Row{123456.0f, "123456"}, Row{3e10f, "2147483647"}, Row{-3e10f, "-2147483648"}}) {
+                           Row{123456.0f, "123456"}, Row{3e10f, "30000001024"}, Row{-3e10f, "-30000001024"},
+                           Row{1e30f, "9223372036854775807"}}) {
         SCOPED_TRACE(row.money);
         EXPECT_EQ(MenuCurrency::Format(row.money), row.shown);
     }
@@ -112,6 +113,34 @@ TEST_F(MenuCurrencyTest, ShowsWholeNumbersTruncatedTowardZero) {
     money->SetValue(-0.5f);
     Run(0.6f);
     EXPECT_EQ(text->text, "0");
+}
+
+// Money past the int range (long play) is counted and shown to the credit, and a count ends on
+// exactly the money held; every gain pops the counter, a loss does not.
+TEST_F(MenuCurrencyTest, LongAmountsAreCountedInFullAndGainsPop) {
+    MenuCurrency* counter = MakeCounter();
+    auto* pop = counter->sceneObject()->AddComponent<DrovaneTools::Effects::SizeAnimation>();
+    pop->loop = false;
+    counter->gainPop = pop;
+    struct Step {
+        float money;
+        bool pops;
+    };
+    for (const Step step : {Step{9876543210.0f, true}, Step{9876543210.0f + 4096.0f, true},
+                            Step{3000000000.0f, false}, Step{3000000000.0f, false}, Step{3000000512.0f, true}}) {
+        SCOPED_TRACE(step.money);
+        pop->Stop();
+        money->SetValue(step.money);
+        EXPECT_EQ(pop->IsPlaying(), step.pops);
+        Run(0.25f);
+        if (text->text != MenuCurrency::Format(step.money)) {
+            const long long midway = std::stoll(text->text);
+            EXPECT_GT(midway, 0) << "counting through the billions, not wrapping";
+        }
+        Run(0.3f);
+        EXPECT_EQ(text->text, MenuCurrency::Format(step.money));
+        EXPECT_EQ(counter->DisplayedMoney(), static_cast<double>(step.money));
+    }
 }
 
 TEST_F(MenuCurrencyTest, ADestroyedCounterNoLongerListens) {

@@ -6,7 +6,10 @@
 
 #include "engine/render/material.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/render/font.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/presentation/text_plate.h"
 #include "game/flow/ua_storage_data.h"
 #include "game/storages/storage.h"
 #include "game/trade/storage_item.h"
@@ -50,6 +53,33 @@ TEST_F(StorageTest, PricesFromTheLastPricePaidCappedByTheMoney) {
         EXPECT_EQ(s->unlockArea->priceText->text, std::to_string(c.price));
         EXPECT_TRUE(Logged("Storage unlock price is: " + std::to_string(c.price)));
         EXPECT_EQ(money->Value(), c.money) << "pricing takes no money";
+    }
+}
+
+// A long price widens its plate up to the room beside the next pad; the longest still fits it.
+TEST_F(StorageTest, ThePricePlateFitsLongPrices) {
+    float lastWidth = 0;
+    for (const float held : {110.0f, 1234567.0f, 3e9f}) {
+        SCOPED_TRACE(held);
+        money->SetValue(held);
+        Storage* s = MakeStorage();
+        s->Init(parameters, false, nullptr);
+        world->Tick(0.02f);
+        engine::Text* label = s->unlockArea->priceText.Get();
+        auto* plate = label->transform()->parent()->sceneObject()->GetComponent<StorageYard::TextPlate>();
+        ASSERT_NE(plate, nullptr);
+        const float width = plate->GetComponent<engine::RectTransform>()->sizeDelta().x;
+        const float drawn = label->FittedFontSize(label->rectTransform()->rect().size());
+        EXPECT_GE(width, lastWidth);
+        EXPECT_LE(width, plate->maxWidth);
+        EXPECT_LE(label->font()->MeasureLine(label->text, drawn), width);
+        EXPECT_GE(drawn, label->minFontSize);
+        if (held < 1000) {
+            EXPECT_EQ(width, plate->AuthoredWidth());
+            EXPECT_EQ(drawn, label->fontSize);
+        }
+        lastWidth = width;
+        world->Destroy(s->sceneObject());
     }
 }
 
