@@ -64,10 +64,10 @@ TEST(AudioRun, AWindowedRunIsHeardAndAMutedOneIsNot) {
     EXPECT_FALSE(fs::exists(out)) << "a muted run opened a sound device";
 
     const sy_test::ProgramResult heard = sy_test::RunStorageYardWindowed(
-        "--autoplay --frames 240 --seed 7 --data-dir '" + dir.File("heard") + "'");
+        "--autoplay --frames 240 --seed 7 --verbose --data-dir '" + dir.File("heard") + "'");
     unsetenv("ALSOFT_CONF");
     ASSERT_EQ(heard.code, 0) << heard.out;
-    EXPECT_NE(heard.out.find("[Audio] "), std::string::npos) << heard.out;
+    EXPECT_NE(heard.out.find("[Audio] "), std::string::npos) << "the device is named (--verbose): " << heard.out;
     EXPECT_GT(WaveRms(out), 100.0) << "the music and the first steps reached the device";
 }
 
