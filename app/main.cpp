@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::DataFolder::Set(dir);
+        engine::Font::SetCacheFolder(engine::DataFolder::File("cache"));
     }
     engine::UseSqlitePrefs(engine::DataFolder::File(engine::SqlitePrefsStore::kFileName));
     return options.headless ? RunHeadless(options) : app::RunWindowed(options, &StartGame);

@@ -4,6 +4,8 @@
 #include <stb_truetype.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,50 @@ struct BakeSize {
     int oversample;
 };
 constexpr BakeSize kBakes[] = {{20.0f, 2}, {40.0f, 2}, {80.0f, 1}};
+constexpr int kAtlasWidth = 1024;
+constexpr int kMaxAtlasHeight = 4096;
+
+std::string& CacheFolder() {
+    static std::string folder;
+    return folder;
+}
+
+uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// What a baked atlas depends on: the font file's bytes and the bake settings.
+uint64_t BakeKey(const std::vector<unsigned char>& ttf) {
+    uint64_t h = Fnv1a(ttf.data(), ttf.size());
+    for (const BakeSize& b : kBakes) {
+        h = Fnv1a(&b.size, sizeof b.size, h);
+        h = Fnv1a(&b.oversample, sizeof b.oversample, h);
+    }
+    const int layout[] = {kFirstChar, kCharCount, kAtlasWidth, static_cast<int>(sizeof(stbtt_packedchar))};
+    return Fnv1a(layout, sizeof layout, h);
+}
+
+constexpr char kCacheMagic[8] = {'S', 'Y', 'G', 'L', 'Y', 'P', 'H', '1'};
+
+struct CacheHeader {
+    char magic[8];
+    uint64_t key;
+    int32_t width, height, bakes, chars;
+};
+
+std::string CachePath(const std::string& fontPath, uint64_t key) {
+    const size_t slash = fontPath.find_last_of('/');
+    std::string stem = slash == std::string::npos ? fontPath : fontPath.substr(slash + 1);
+    if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos) stem.resize(dot);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+    return CacheFolder() + "/" + stem + "-" + hex + ".atlas";
+}
 
 }  // namespace
 
@@ -32,6 +78,70 @@ struct Font::Baked {
 };
 
 Font::~Font() = default;
+
+void Font::SetCacheFolder(std::string folder) {
+    CacheFolder() = std::move(folder);
+}
+
+// A cached bake is taken only when it is whole and made from these exact font bytes and settings;
+// anything else is baked again.
+bool Font::ReadCache(const std::string& file, uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    CacheHeader h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    if (std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) != 0 || h.key != key || h.width != kAtlasWidth ||
+        h.height < 1 || h.height > kMaxAtlasHeight || h.bakes != int(std::size(kBakes)) || h.chars != kCharCount)
+        return false;
+    std::vector<std::unique_ptr<Baked>> baked;
+    for (const BakeSize& bake : kBakes) {
+        auto b = std::make_unique<Baked>();
+        b->size = bake.size;
+        if (!in.read(reinterpret_cast<char*>(b->chars.data()), sizeof(stbtt_packedchar) * kCharCount)) return false;
+        for (const stbtt_packedchar& c : b->chars)
+            if (c.x0 > c.x1 || c.y0 > c.y1 || c.x1 > h.width || c.y1 > h.height) return false;
+        baked.push_back(std::move(b));
+    }
+    std::vector<uint8_t> alpha(static_cast<size_t>(h.width) * static_cast<size_t>(h.height));
+    if (!in.read(reinterpret_cast<char*>(alpha.data()), static_cast<std::streamsize>(alpha.size()))) return false;
+    if (in.peek() != std::char_traits<char>::eof()) return false;
+    baked_ = std::move(baked);
+    atlas_ = Texture::Coverage(h.width, h.height, std::move(alpha));
+    atlasWidth_ = h.width;
+    atlasHeight_ = h.height;
+    return true;
+}
+
+// Best effort: a folder that cannot be written only means baking again at the next start. The file
+// appears whole or not at all (written aside, then renamed).
+void Font::WriteCache(const std::string& file, uint64_t key) const {
+    std::error_code ec;
+    std::filesystem::create_directories(CacheFolder(), ec);
+    const std::string part = file + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        CacheHeader h{};
+        std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
+        h.key = key;
+        h.width = atlasWidth_;
+        h.height = atlasHeight_;
+        h.bakes = static_cast<int32_t>(baked_.size());
+        h.chars = kCharCount;
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        for (const auto& b : baked_)
+            out.write(reinterpret_cast<const char*>(b->chars.data()), sizeof(stbtt_packedchar) * kCharCount);
+        const std::vector<uint8_t>& alpha = atlas_->alpha();
+        out.write(reinterpret_cast<const char*>(alpha.data()), static_cast<std::streamsize>(alpha.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
 
 int Font::Index(char c) {
     const int code = static_cast<unsigned char>(c);
@@ -68,9 +178,14 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
         font->advance_[static_cast<size_t>(i)] = float(adv) * font->unitScale_;
     }
 
+    const bool cached = !CacheFolder().empty();
+    const uint64_t key = cached ? BakeKey(font->ttf_) : 0;
+    const std::string cacheFile = cached ? CachePath(path, key) : std::string();
+    if (cached && font->ReadCache(cacheFile, key)) return font;
+
     // Pack every size into one atlas; grow it until everything fits.
-    for (int height = 512; height <= 4096; height *= 2) {
-        const int width = 1024;
+    for (int height = 512; height <= kMaxAtlasHeight; height *= 2) {
+        const int width = kAtlasWidth;
         std::vector<unsigned char> alpha(static_cast<size_t>(width) * static_cast<size_t>(height));
         stbtt_pack_context pack;
         if (!stbtt_PackBegin(&pack, alpha.data(), width, height, 0, 1, nullptr)) break;
@@ -98,6 +213,7 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
         font->atlas_ = Texture::Coverage(width, height, std::move(flipped));
         font->atlasWidth_ = width;
         font->atlasHeight_ = height;
+        if (cached) font->WriteCache(cacheFile, key);
         return font;
     }
     error = "cannot fit the glyphs of '" + path + "' into an atlas";

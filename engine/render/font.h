@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
     // The bundled DejaVu Sans (regular or bold) from the asset folder; null, after one logged
     // error naming the file, when it is missing.
     static Font* Default(bool bold = false);
+    // Where baked atlases are kept between runs (checked against the font file's bytes), so that a
+    // start does not rasterise the glyphs again; empty (the default) keeps nothing.
+    static void SetCacheFolder(std::string folder);
     // The bundled fonts, relative to the asset folder.
     static constexpr const char* kRegularFile = "fonts/DejaVuSans.ttf";
     static constexpr const char* kBoldFile = "fonts/DejaVuSans-Bold.ttf";
@@ -52,6 +56,8 @@ private:
     struct Baked;
     const Baked& BakeFor(float pixelSize) const;
     static int Index(char c);
+    bool ReadCache(const std::string& file, uint64_t key);
+    void WriteCache(const std::string& file, uint64_t key) const;
 
     std::string name_;
     std::vector<unsigned char> ttf_;

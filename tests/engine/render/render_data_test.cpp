@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/asset_folder.h"
 #include "engine/render/font.h"
@@ -218,6 +223,79 @@ TEST(NullRenderer, AcceptsFramesWithoutPixels) {
     EXPECT_EQ(renderer.lastFrameNumber(), 42u);
     CapturedImage image;
     EXPECT_FALSE(renderer.Capture(image));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+std::vector<GlyphQuad> QuadsOf(const Font& font) {
+    std::vector<GlyphQuad> quads;
+    font.LineQuads("Cached Glyphs 42", 18.0f, 0.0f, 0.0f, quads);
+    font.LineQuads("Cached Glyphs 42", 64.0f, 0.0f, 0.0f, quads);
+    return quads;
+}
+
+bool SameQuads(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(GlyphQuad)) == 0;
+}
+
+// A baked atlas is kept in the cache folder and taken from there at the next load, exactly as baked;
+// a cache file that is cut short, altered or made from other font bytes is baked again.
+TEST(Font, BakedAtlasesAreCachedAndCheckedAgainstTheFont) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "font-cache-test";
+    fs::remove_all(folder);
+    Font::SetCacheFolder(folder.string());
+    const std::string path = AssetFolder::File(Font::kRegularFile);
+    std::string error;
+    const std::shared_ptr<Font> baked = Font::LoadFile(path, error);
+    ASSERT_TRUE(baked) << error;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const fs::path file = files[0];
+
+    auto expectSameAsBaked = [&](const char* when) {
+        const std::shared_ptr<Font> again = Font::LoadFile(path, error);
+        ASSERT_TRUE(again) << when << ": " << error;
+        EXPECT_TRUE(SameQuads(QuadsOf(*again), QuadsOf(*baked))) << when;
+        EXPECT_EQ(again->atlas()->alpha(), baked->atlas()->alpha()) << when;
+    };
+    const auto size = fs::file_size(file);
+    const std::string whole = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    expectSameAsBaked("from the cache");
+
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"cut short", [](std::string& s) { s.resize(s.size() / 2); }},
+        {"a byte more", [](std::string& s) { s.push_back('x'); }},
+        {"another key", [](std::string& s) { s[8] = char(s[8] ^ 0x5a); }},
+        {"a glyph outside the atlas", [](std::string& s) { s[32 + 4] = char(0xff), s[32 + 5] = char(0xff); }},
+        {"empty", [](std::string& s) { s.clear(); }},
+    };
+    for (const Damage& d : damages) {
+        std::string bytes = whole;
+        d.apply(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        expectSameAsBaked(d.what);
+        EXPECT_EQ(fs::file_size(file), size) << d.what << ": baked again and rewritten";
+    }
+
+    // Another font's bytes make another cache entry.
+    ASSERT_TRUE(Font::LoadFile(AssetFolder::File(Font::kBoldFile), error)) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 2);
+    Font::SetCacheFolder("");
+    fs::remove_all(folder);
 }
 
 }  // namespace
