@@ -304,6 +304,7 @@ void Storage::Open() {
     if (isLucky_) {
         if (shineFX) shineFX->Play();
         if (luckyTextFX) luckyTextFX->Play();
+        if (lightRay) lightRay->sceneObject()->SetActive(true);
         engine::Haptics::Success();
         GameSounds::Play(GameSound::LuckyReveal);
         floorSource = wallsSource = luckyStorageMaterial.Get();

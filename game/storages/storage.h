@@ -18,6 +18,7 @@
 #include "game/flow/currency.h"
 #include "game/storages/spawn_positions_data.h"
 #include "game/storages/unlock_area.h"
+#include "toolkit/effects/light_ray_move.h"
 #include "toolkit/prefs_property/prefs_properties.h"
 #include "toolkit/tween_animations/do_fade.h"
 
@@ -51,6 +52,8 @@ public:
     engine::Ref<engine::ParticleSystem> shineFX;
     engine::Ref<engine::ParticleSystem> luckyTextFX;
     engine::Ref<DrovaneTools::TweenAnimations::DOFade> pickUpFTUEDisplay;
+    // The shine that sweeps a lucky storage's walls once it is open; its object waits inactive.
+    engine::Ref<DrovaneTools::Effects::LightRayMove> lightRay;
 
     // The colour properties of floor and walls that take the opening colours.
     static constexpr std::array<const char*, 2> colorNames{"Color_1318f17aa7604d57a851aad67b4557ca",
@@ -114,6 +117,7 @@ public:
             .Field("shineFX", &Storage::shineFX)
             .Field("luckyTextFX", &Storage::luckyTextFX)
             .Field("pickUpFTUEDisplay", &Storage::pickUpFTUEDisplay)
+            .Field("lightRay", &Storage::lightRay)
             .Method("Open", &Storage::Open)
             .Method("OnItemSold", &Storage::OnItemSold);
     }

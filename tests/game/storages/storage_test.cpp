@@ -306,6 +306,13 @@ TEST_F(StorageTest, AScriptedFlagDecidesBothTheLookAndTheValue) {
         EXPECT_EQ(s->shineFX->isPlaying(), c.scripted);
         EXPECT_EQ(s->luckyTextFX->isPlaying(), c.scripted);
         Run(0.6f);
+        // The shine sweeps the outside of a lucky storage's walls, and of no other.
+        ASSERT_NE(s->lightRay.Get(), nullptr);
+        EXPECT_EQ(s->lightRay->sceneObject()->activeInHierarchy(), c.scripted);
+        EXPECT_EQ(s->wallsExteriorMaterial()->HasFloat(engine::Material::kLightRayOffset), c.scripted);
+        if (c.scripted) {
+            EXPECT_GT(s->lightRay->valueToLerp, s->lightRay->startValue) << "on its way across";
+        }
         const engine::Color gold = s->luckyStorageMaterial->GetColor(Storage::colorNames[0]);
         EXPECT_EQ(s->floorMaterial()->GetColor(Storage::colorNames[0]) == gold, c.scripted);
         EXPECT_EQ(s->wallsInteriorMaterial()->GetColor(Storage::colorNames[0]) == gold, c.scripted);
