@@ -16,8 +16,9 @@ class JsonText {
 public:
     static constexpr int kMaxJsonDepth = 256;
 
-    // False with `error` saying why ("not valid JSON: ...", "nested deeper than 256 levels"); the
-    // caller names the file.
+    // False with `error` saying why ("not valid JSON: ..." for bad syntax or a number beyond the
+    // double range, "nested deeper than 256 levels", "the member "k" appears twice in one object");
+    // the caller names the file. Never throws.
     static bool Parse(std::string_view text, Json& out, std::string& error);
 };
 

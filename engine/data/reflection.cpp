@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "engine/data/json_text.h"
@@ -303,6 +304,12 @@ bool ReadNumber(const Json& in, double& out, ReadContext& ctx) {
 bool ReadFloat(const Json& in, float& out, ReadContext& ctx) {
     double d = 0;
     if (!ReadNumber(in, d, ctx)) return false;
+    // Converting a double beyond the float range is undefined, not infinity; from 2^128 - 2^103 on,
+    // a double no longer rounds to the largest float.
+    if (std::fabs(d) >= 0x1.ffffffp127) {
+        ctx.Error(in.dump() + " is beyond the float range");
+        return false;
+    }
     out = static_cast<float>(d);
     return true;
 }

@@ -79,11 +79,14 @@ TEST_F(AnalyticsCommand, MalformedLinesAreReportedByNumberAndTheRestIsPrinted) {
                                            << "\n{oops\n"
                                            << R"({"time":"T","sdk":"social","kind":"activate"})"
                                            << "\n"
+                                           << R"({"time":"T","sdk":"game-analytics","kind":"design","value":1e400})"
+                                           << "\n"
                                            << R"({"time":"T","sdk":"soc)";
     const ProgramRun run = StorageYard("analytics " + DataDir());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("line 2 is not an analytics record"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("line 4 is incomplete"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("line 4 is not an analytics record"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("line 5 is incomplete"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("social          init"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("social          activate"), std::string::npos) << run.out;
 }

@@ -84,6 +84,13 @@ TEST_F(AssetsTest, MalformedAssetsNameTheFileAndTheField) {
         {R"({"type": "Purse", "fields": {"spare": "../escape"}})",
          "fields.spare: \"../escape\" is not a valid asset name"},
         {R"({"type": "Purse", "field": {}})", "field: unknown member of an asset file"},
+        {R"({"type": "Purse", "fields": {"amount": 1e400}})",
+         "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {R"({"type": "Purse", "fields": {"label": "x", "amount": -1e400}})",
+         "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '-1e400'"},
+        {R"({"type": "Purse", "fields": {"amount": 1e300}})", "fields.amount: 1e+300 is beyond the float range"},
+        {R"({"type": "Purse", "fields": {"amount": 1, "amount": 2}})",
+         "the member \"amount\" appears twice in one object"},
     };
     int index = 0;
     for (const Case& c : cases) {

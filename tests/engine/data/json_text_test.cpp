@@ -55,4 +55,36 @@ TEST(JsonText, InvalidJsonSaysWhereItBroke) {
     }
 }
 
+// Numbers beyond the double range and members named twice are refused like bad syntax, never thrown.
+TEST(JsonText, NumbersBeyondDoubleRangeAndRepeatedMembersAreRefused) {
+    const struct {
+        const char* text;
+        const char* error;  // the start of the error; empty: accepted
+    } cases[] = {
+        {"1e400", "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"[1, -1e400]", "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '-1e400'"},
+        {R"({"price": {"value": 1E+999}})", "not valid JSON: [json.exception.out_of_range.406]"},
+        {"1.7976931348623157e308", ""},
+        {"1e-400", ""},  // underflow reads as zero
+        {"123456789012345678901234567890", ""},  // beyond 64 bits: read as a double
+        {R"({"a": 1, "a": 2})", "the member \"a\" appears twice in one object"},
+        {R"({"a": {"b": 1, "c": {"b": 2}, "b": 3}})", "the member \"b\" appears twice in one object"},
+        {R"([{"a": 1}, {"a": 2}])", ""},  // the same name in two objects
+        {R"({"a": {"a": {"a": 1}}})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Json out = 5;
+        std::string error;
+        const bool accepted = JsonText::Parse(c.text, out, error);
+        if (!*c.error) {
+            EXPECT_TRUE(accepted) << error;
+            continue;
+        }
+        EXPECT_FALSE(accepted);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(out.is_null());
+    }
+}
+
 }  // namespace

@@ -48,9 +48,10 @@ protected:
     }
 
     AudioData* Sound(const std::string& name, const std::string& fields = "") {
-        dir.Write("data/" + name + ".json",
-                  R"({"type": "DrovaneTools.Audio.AudioData", "fields": {"file": "audio/tone.wav")" +
-                      (fields.empty() ? "" : ", " + fields) + "}}");
+        // The tone unless the fields name a file of their own: a member given twice is an error.
+        const std::string file = fields.find("\"file\"") == std::string::npos ? R"("file": "audio/tone.wav")" : "";
+        const std::string all = file + (file.empty() || fields.empty() ? "" : ", ") + fields;
+        dir.Write("data/" + name + ".json", R"({"type": "DrovaneTools.Audio.AudioData", "fields": {)" + all + "}}");
         return engine::Assets::Load<AudioData>(name);
     }
     AudioManager* audio() { return AudioManager::Instance(); }

@@ -115,6 +115,8 @@ TEST_F(SaveFileTest, ACorruptFileIsAnErrorThatChangesNothingAndKeepsTheFile) {
         {"wrong field type", R"({"level": 3, "title": 5})", ""},
         {"not an object", R"([1, 2])", ""},
         {"nested 100,000 deep", sy_test::DeepJson(100000), "nested deeper than 256 levels"},
+        {"number beyond double range", R"({"level": 2, "title": 1e400})", "number overflow"},
+        {"a field twice", R"({"level": 2, "level": 3})", "the member \"level\" appears twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -104,13 +104,17 @@ TEST_F(JournalTest, BadLinesAreNamedByNumberAndTheRestIsRead) {
               "\n" +
               sy_test::DeepJson(100000) +
               "\n"
+              R"({"time":"t","sdk":"social","kind":"design","value":1e400})"
+              "\n"
+              R"({"time":"t","sdk":"social","kind":"design","kind":"init"})"
+              "\n"
               R"({"time":"t","sdk":"social","kind":"activate"})"
               "\n");
     const AnalyticsJournal::Contents read = AnalyticsJournal::Read(path);
     EXPECT_TRUE(read.exists);
     EXPECT_EQ(read.records.size(), 2u);
-    ASSERT_EQ(read.warnings.size(), 4u);
-    for (size_t i = 0; i < 4; ++i)
+    ASSERT_EQ(read.warnings.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
         EXPECT_NE(read.warnings[i].find(": line " + std::to_string(i + 3) + " "), std::string::npos)
             << read.warnings[i];
 
