@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "engine/backends/sdl/sdl_paths.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/write_faults.h"
 
 namespace app {
 
@@ -42,6 +44,17 @@ std::string DefaultDataDirDescription() {
         return std::string(home) + "/.local/share/Drovane/StorageYard";
 #endif
     return "the per-user data folder for Drovane/StorageYard";
+}
+
+std::string UnsavedDataMessage() {
+    if (!engine::WriteFaults::Any()) return {};
+    const std::string folder = engine::DataFolder::Path() + "/";
+    std::string files;
+    for (const engine::WriteFaults::Fault& f : engine::WriteFaults::Current()) {
+        const bool inside = f.file.compare(0, folder.size(), folder) == 0;
+        files += (files.empty() ? "" : "; ") + (inside ? f.file.substr(folder.size()) : f.file) + ": " + f.reason;
+    }
+    return "progress could not be saved in the data folder " + engine::DataFolder::Path() + " (" + files + ")";
 }
 
 std::string TakeDataDir(std::vector<std::string>& args, std::string& error) {

@@ -24,6 +24,10 @@ std::string DefaultDataDir();
 // Where DefaultDataDir is, for the usage text; unlike DefaultDataDir it creates nothing.
 std::string DefaultDataDirDescription();
 
+// Empty when everything this run wrote reached the data folder; else a line for stderr naming the
+// folder, each file and the reason, for a run that then exits 1.
+std::string UnsavedDataMessage();
+
 }  // namespace app
 
 #define SY_APP_COMMAND(id, name, summary, fn) \

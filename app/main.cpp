@@ -126,11 +126,10 @@ int RunHeadless(const app::Options& options) {
     engine::Prefs::Save();
 
     std::cout << summary.dump() << std::endl;
-    if (!shortfall.empty()) {
-        std::fprintf(stderr, "storage-yard: %s\n", shortfall.c_str());
-        return 1;
-    }
-    return 0;
+    const std::string unsaved = app::UnsavedDataMessage();
+    if (!unsaved.empty()) std::fprintf(stderr, "storage-yard: %s\n", unsaved.c_str());
+    if (!shortfall.empty()) std::fprintf(stderr, "storage-yard: %s\n", shortfall.c_str());
+    return shortfall.empty() && unsaved.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/audio_choice.h"
 #include "app/game_session.h"
+#include "app/commands.h"
 #include "app/process_clock.h"
 
 #include <SDL.h>
@@ -116,6 +117,10 @@ int RunWindowed(const Options& options, StartFunction start) {
         std::cout << summary.dump() << std::endl;
         if (code == 0 && !shortfall.empty()) {
             std::fprintf(stderr, "storage-yard: %s\n", shortfall.c_str());
+            code = 1;
+        }
+        if (const std::string unsaved = UnsavedDataMessage(); !unsaved.empty()) {
+            std::fprintf(stderr, "storage-yard: %s\n", unsaved.c_str());
             code = 1;
         }
     }

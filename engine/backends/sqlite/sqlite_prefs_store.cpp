@@ -1,14 +1,17 @@
 #include "engine/backends/sqlite/sqlite_prefs_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <set>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/write_faults.h"
 
 namespace engine {
 namespace {
@@ -18,6 +21,15 @@ enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
 
 std::string DbError(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// Why the store's folder takes no files ("Read-only file system"), which SQLite's "unable to open
+// database file" does not say; empty when it does take them.
+std::string FolderRefusal(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK) == 0) return {};
+    return std::strerror(errno);
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
@@ -60,6 +72,28 @@ bool IsDamage(int code) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+// A URI for sqlite3_open_v2 with SQLITE_OPEN_URI: the characters a URI gives a meaning are escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Failures that say another program holds the store: reading it then could see half of its work.
+bool IsBusy(int code) {
+    code &= 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 void Finalize(sqlite3_stmt*& statement) {
     sqlite3_finalize(statement);
     statement = nullptr;
@@ -69,24 +103,54 @@ void Finalize(sqlite3_stmt*& statement) {
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string& error) {
     // `damaged`: the file is there but is no readable store (as opposed to busy, locked or unwritable).
-    auto attempt = [&path](std::string& why, bool& damaged) -> std::unique_ptr<SqlitePrefsStore> {
+    // `uri`: empty to open `path` for reading and writing, else a read-only URI of it.
+    auto attempt = [&path](const std::string& uri, std::string& why, bool& damaged,
+                           int& code) -> std::unique_ptr<SqlitePrefsStore> {
         std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore);
         store->path_ = path;
+        store->readOnly_ = !uri.empty();
         damaged = false;
-        if (sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK) {
+        const int flags = uri.empty() ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        if (sqlite3_open_v2(uri.empty() ? path.c_str() : uri.c_str(), &store->db_, flags, nullptr) != SQLITE_OK) {
             why = DbError(store->db_);
-            damaged = IsDamage(store->db_ ? sqlite3_errcode(store->db_) : SQLITE_NOMEM);
+            code = store->db_ ? sqlite3_extended_errcode(store->db_) : SQLITE_NOMEM;
+            damaged = IsDamage(code);
             return nullptr;
         }
         sqlite3_busy_timeout(store->db_, 2000);
-        if (!store->Prepare(why, damaged)) return nullptr;
+        if (!store->Prepare(why, damaged)) {
+            code = sqlite3_extended_errcode(store->db_);
+            return nullptr;
+        }
         return store;
     };
 
     std::string why;
     bool damaged = false;
-    if (auto store = attempt(why, damaged)) return store;
+    int code = SQLITE_OK;
+    if (auto store = attempt({}, why, damaged, code)) return store;
+    if (!damaged && !IsBusy(code)) {
+        // A store that cannot be written (a read-only or full disk) is still read, so the player sees
+        // the progress kept there instead of starting again at level 1. On a read-only or full disk
+        // even a read-only connection cannot make the log's index file; "immutable" reads without
+        // one (and without what a log left by a killed run holds, which is not lost by that).
+        std::string roWhy;
+        bool roDamaged = false;
+        int roCode = SQLITE_OK;
+        auto store = attempt(FileUri(path, "mode=ro"), roWhy, roDamaged, roCode);
+        std::error_code ec;
+        if (!store && !roDamaged && !IsBusy(roCode) && std::filesystem::exists(path, ec))
+            store = attempt(FileUri(path, "mode=ro&immutable=1"), roWhy, roDamaged, roCode);
+        if (store) {
+            const std::string refusal = FolderRefusal(path);
+            const std::string reason =
+                "cannot be opened for writing (" + why + (refusal.empty() ? "" : ": " + refusal) +
+                "), so nothing is saved";
+            Log::Error("Preferences: the store " + path + " " + reason + "; it is read as it is");
+            WriteFaults::Report(path, reason);
+            return store;
+        }
+    }
     if (!damaged) {
         // Busy, locked, unwritable: the file may be fine, so it stays where it is, untouched.
         error = "cannot open the preferences store " + path + ": " + why;
@@ -109,7 +173,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     Log::Error("Preferences store " + path + " could not be read (" + why + "); kept it as " + aside +
                " and started a fresh store");
     std::string again;
-    if (auto store = attempt(again, damaged)) return store;
+    if (auto store = attempt({}, again, damaged, code)) return store;
     error = "cannot create the preferences store " + path + ": " + again;
     return nullptr;
 }
@@ -153,13 +217,18 @@ bool SqlitePrefsStore::Prepare(std::string& error, bool& damaged) {
         damaged = true;
         return false;
     }
-    if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return fail(error);
-    if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return fail(error);
-    if (!Exec(db_,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
-              " WITHOUT ROWID",
-              error))
-        return fail(error);
+    if (readOnly_) {
+        // Nothing to read without the table; a store in memory says the same and is simpler.
+        if (shape.empty()) return fail("it holds no preferences table and cannot be written");
+    } else {
+        if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return fail(error);
+        if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return fail(error);
+        if (!Exec(db_,
+                  "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+                  " WITHOUT ROWID",
+                  error))
+            return fail(error);
+    }
     struct Statement {
         sqlite3_stmt** target;
         const char* sql;
@@ -182,8 +251,10 @@ bool SqlitePrefsStore::Prepare(std::string& error, bool& damaged) {
 SqlitePrefsStore::~SqlitePrefsStore() {
     if (db_ && !Commit()) {
         const size_t lost = pending_.size() + (pendingClear_ ? 1 : 0);
-        Log::Error("Preferences: " + std::to_string(lost) + (lost == 1 ? " change" : " changes") +
-                   " could not be written to " + path_ + (lost == 1 ? " and is lost" : " and are lost"));
+        const std::string what = std::to_string(lost) + (lost == 1 ? " change" : " changes");
+        Log::Error("Preferences: " + what + " could not be written to " + path_ +
+                   (lost == 1 ? " and is lost" : " and are lost"));
+        WriteFaults::Report(path_, what + " could not be written", true);
     }
     for (sqlite3_stmt** s : {&get_, &set_, &delete_, &deleteAll_, &keys_})
         Finalize(*s);
@@ -242,11 +313,14 @@ bool SqlitePrefsStore::Commit() {
             Log::Error("Preferences: cannot write to " + path_ + ": " + error +
                        "; changes are kept for this run and written with the next one");
         failing_ = true;
+        WriteFaults::Report(path_, error);
         return false;
     }
-    if (failing_)
+    if (failing_) {
         Log::Message("Preferences: writing to " + path_ + " works again; " + std::to_string(changes) +
                      " kept changes are saved");
+        WriteFaults::Cleared(path_);
+    }
     failing_ = false;
     pending_.clear();
     pendingClear_ = false;
@@ -332,6 +406,7 @@ bool SqlitePrefsStore::Flush() {
     const bool committed = Commit();
     // A checkpoint that fails (another program reading the store) leaves committed writes in the log,
     // where they are safe from the process being killed; it is retried at the next Flush.
+    if (readOnly_) return committed;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) Log::Error("Preferences: checkpoint of " + path_ + " failed: " + DbError(db_));
     return committed;
@@ -346,6 +421,7 @@ bool UseSqlitePrefs(const std::string& path) {
     std::shared_ptr<SqlitePrefsStore> store = SqlitePrefsStore::Open(path, error);
     if (!store) {
         Log::Error("Preferences: " + error + "; this run keeps preferences in memory only");
+        WriteFaults::Report(path, error + "; nothing is saved");
         Prefs::SetStore(nullptr);
         return false;
     }

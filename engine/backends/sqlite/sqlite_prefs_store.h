@@ -20,9 +20,11 @@ namespace engine {
 class SqlitePrefsStore final : public IPrefsStore {
 public:
     // The file is created when missing. A file whose content is no readable store is kept aside as
-    // "<path>.corrupt-<n>", an error naming both files is logged, and a fresh store starts. Null
-    // (with `error` set) when no store can be opened at `path`, for example when it is locked by
-    // another program or cannot be written; the file is then left untouched.
+    // "<path>.corrupt-<n>", an error naming both files is logged, and a fresh store starts. A store
+    // that can be read but not written (a read-only or full disk) opens read-only: its values read
+    // as stored, changes are kept for this run only, and the fault goes to WriteFaults. Null (with
+    // `error` set) when no store can be opened at `path`, for example when it is locked by another
+    // program or cannot be created; the file is then left untouched.
     static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string& error);
     // The store file in the data folder.
     static constexpr const char* kFileName = "prefs.sqlite";
@@ -41,6 +43,7 @@ public:
     bool Flush() override;
 
     const std::string& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
 
 private:
     SqlitePrefsStore() = default;
@@ -65,6 +68,7 @@ private:
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool pendingClear_ = false;
     bool failing_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine
@@ -72,7 +76,8 @@ private:
 namespace engine {
 
 // Makes the SQLite store at `path` the process's preferences. When it cannot be opened, the error
-// is logged, preferences live in memory for this run, and false is returned.
+// is logged and reported to WriteFaults, preferences live in memory for this run, and false is
+// returned.
 bool UseSqlitePrefs(const std::string& path);
 
 }  // namespace engine

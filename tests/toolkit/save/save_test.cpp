@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/write_faults.h"
 #include "support/deep_json.h"
 #include "support/temp_dir.h"
 #include "toolkit/core/save/save_data.h"
@@ -254,8 +255,11 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
     auto record = Record::Create("slot");
     // A folder where the file should be: the rename over it fails.
     std::filesystem::create_directories(dir.File("slot.save/inside"));
+    engine::WriteFaults::Reset();
     LogCapture log;
     EXPECT_FALSE(record->Save());
+    ASSERT_EQ(engine::WriteFaults::Current().size(), 1u) << "the run learns that this save is not on disk";
+    EXPECT_EQ(engine::WriteFaults::Current()[0].file, dir.File("slot.save"));
     ASSERT_EQ(log.Count(LogType::Error), 1u);
     EXPECT_EQ(log.Messages(LogType::Error)[0].rfind(
                   "[Save] Error, fail to save file at " + dir.File("slot.save"), 0),
@@ -268,6 +272,7 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
               std::vector<std::string>{"[Save] Error deleting the file at " + dir.File("slot.save")});
     std::filesystem::remove_all(dir.File("slot.save"));
     ASSERT_TRUE(record->Save());
+    EXPECT_FALSE(engine::WriteFaults::Any()) << "the next save put the whole record on disk";
     record->DeleteFile();
     EXPECT_FALSE(std::filesystem::exists(dir.File("slot.save")));
 }

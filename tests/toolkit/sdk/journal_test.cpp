@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/write_faults.h"
 #include "support/deep_json.h"
 #include "support/temp_dir.h"
 #include "toolkit/sdk/services/analytics_journal.h"
@@ -135,12 +136,41 @@ TEST_F(JournalTest, ByDefaultTheJournalFollowsTheDataFolder) {
               1u);
 }
 
-TEST_F(JournalTest, AJournalThatCannotBeOpenedSaysSoAndReportsFailure) {
-    engine::LogCapture log;
-    AnalyticsJournal journal((dir / "missing-folder" / "analytics.jsonl").string());
+// A line that cannot be written is lost (it is not kept for a retry): one error for the spell, and the
+// run keeps the fault to the end even once lines go through again.
+TEST_F(JournalTest, LinesThatCannotBeWrittenAreLoggedOnceAndRecordedAsLost) {
+    const struct {
+        const char* what;
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"no folder", (dir / "missing-folder" / "analytics.jsonl").string(), "No such file or directory"},
+        {"a full disk", "/dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::WriteFaults::Reset();
+        engine::LogCapture log;
+        AnalyticsJournal journal(c.path);
+        EXPECT_FALSE(journal.Append("social", "init"));
+        EXPECT_FALSE(journal.Append("social", "activate"));
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
+        EXPECT_TRUE(log.Contains(c.path));
+        ASSERT_EQ(engine::WriteFaults::Current().size(), 1u);
+        const engine::WriteFaults::Fault fault = engine::WriteFaults::Current()[0];
+        EXPECT_EQ(fault.file, c.path);
+        EXPECT_NE(fault.reason.find(c.says), std::string::npos) << fault.reason;
+        EXPECT_TRUE(fault.lost);
+    }
+
+    engine::WriteFaults::Reset();
+    AnalyticsJournal journal((dir / "later" / "analytics.jsonl").string());
     EXPECT_FALSE(journal.Append("social", "init"));
-    EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
-    EXPECT_TRUE(log.Contains("missing-folder"));
+    fs::create_directories(dir / "later");
+    EXPECT_TRUE(journal.Append("social", "activate"));
+    EXPECT_FALSE(engine::WriteFaults::Failing()) << "lines reach the journal again";
+    EXPECT_TRUE(engine::WriteFaults::Any()) << "the first line is still lost";
+    engine::WriteFaults::Reset();
 }
 
 TEST_F(JournalTest, DescribeGivesOneReadableRow) {

@@ -14,6 +14,7 @@
 
 #include "engine/data/json_text.h"
 #include "engine/data/reflection_json.h"
+#include "engine/platform/write_faults.h"
 
 namespace DrovaneTools::Core::Save {
 namespace fs = std::filesystem;
@@ -147,6 +148,7 @@ bool SerializationManager::WriteRecord(const std::string& text, const std::strin
     if (ec) {
         engine::Log::Error("[Save] Error, fail to save file at " + filePath +
                            ": cannot create its folder: " + ec.message());
+        engine::WriteFaults::Report(filePath, "cannot create its folder: " + ec.message());
         return false;
     }
     std::string target = filePath;
@@ -163,8 +165,11 @@ bool SerializationManager::WriteRecord(const std::string& text, const std::strin
     std::string error;
     if (!WriteFileDurably(target, text, error)) {
         engine::Log::Error("[Save] Error, fail to save file at " + target + ": " + error);
+        engine::WriteFaults::Report(target, error);
         return false;
     }
+    // The whole record is in the file again: an earlier failed save of it is made up for.
+    engine::WriteFaults::Cleared(target);
     return true;
 }
 

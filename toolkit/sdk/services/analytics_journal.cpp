@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/data/json_text.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/write_faults.h"
 
 namespace Drovane::Services {
 namespace {
@@ -130,7 +131,8 @@ bool AnalyticsJournal::EnsureOpen() {
     const bool existed = ::stat(want.c_str(), &before) == 0;
     fd_ = ::open(want.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        engine::Log::Error("Cannot open the analytics journal " + want + ": " + ErrnoText());
+        const std::string why = ErrnoText();
+        Fail(want, "Cannot open the analytics journal " + want + ": " + why, "cannot open it: " + why);
         return false;
     }
     openPath_ = want;
@@ -179,27 +181,48 @@ bool AnalyticsJournal::Append(std::string_view sdk, std::string_view kind, const
     do
         n = ::write(fd_, text.data(), text.size());
     while (n < 0 && errno == EINTR);
-    if (n == static_cast<ssize_t>(text.size())) return Sync();
+    if (n == static_cast<ssize_t>(text.size())) {
+        if (!Sync()) return false;
+        engine::WriteFaults::Cleared(openPath_);
+        failing_ = false;
+        return true;
+    }
     if (n < 0) {
-        engine::Log::Error("Cannot write to the analytics journal " + openPath_ + ": " + ErrnoText());
+        const std::string why = ErrnoText();
+        Fail(openPath_, "Cannot write to the analytics journal " + openPath_ + ": " + why, why);
         return false;
     }
     // A short write (a full disk): take the fragment back so the file holds whole lines only.
-    const std::string why = ErrnoText();
+    const std::string cut = "a line was cut short: only " + std::to_string(n) + " of " +
+                            std::to_string(text.size()) + " bytes were written (is the disk full?)";
     if (sizeBefore >= 0 && ::ftruncate(fd_, sizeBefore) == 0) {
-        engine::Log::Error("The analytics journal " + openPath_ + " took only " + std::to_string(n) + " of " +
-                           std::to_string(text.size()) + " bytes of a line; the line was dropped");
+        Fail(openPath_,
+             "The analytics journal " + openPath_ + " took only " + std::to_string(n) + " of " +
+                 std::to_string(text.size()) + " bytes of a line; the line was dropped",
+             cut);
     } else {
-        engine::Log::Error("The analytics journal " + openPath_ + " took only part of a line (" + why +
-                           "); it will be skipped when read");
+        const std::string why = ErrnoText();
+        Fail(openPath_,
+             "The analytics journal " + openPath_ + " took only part of a line (" + why +
+                 "); it will be skipped when read",
+             cut);
     }
     return false;
+}
+
+void AnalyticsJournal::Fail(const std::string& file, const std::string& message, const std::string& reason) {
+    // One error a spell: a full disk would otherwise log every call the game makes.
+    if (!failing_) engine::Log::Error(message);
+    failing_ = true;
+    // A dropped line is not written again later.
+    engine::WriteFaults::Report(file, reason, true);
 }
 
 bool AnalyticsJournal::Sync() {
     if (fd_ < 0) return true;
     if (::fdatasync(fd_) == 0) return true;
-    engine::Log::Error("Cannot sync the analytics journal " + openPath_ + ": " + ErrnoText());
+    const std::string why = ErrnoText();
+    Fail(openPath_, "Cannot sync the analytics journal " + openPath_ + ": " + why, "cannot sync: " + why);
     return false;
 }
 

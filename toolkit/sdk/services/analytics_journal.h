@@ -27,7 +27,8 @@ public:
     AnalyticsJournal& operator=(const AnalyticsJournal&) = delete;
 
     // Writes {"time": now (UTC, from engine::Clock), "sdk", "kind", fields...} and syncs it. False,
-    // with an error logged, when the line did not reach the file.
+    // with an error logged (once until a line goes through again) and the fault recorded with
+    // engine::WriteFaults, when the line did not reach the file.
     bool Append(std::string_view sdk, std::string_view kind,
                 const JournalRecord& fields = JournalRecord::object());
     bool Sync();
@@ -50,10 +51,13 @@ public:
 
 private:
     bool EnsureOpen();
+    // Logs the first failure of a spell and records the lost line with engine::WriteFaults.
+    void Fail(const std::string& file, const std::string& message, const std::string& reason);
 
     std::string path_;
     std::string openPath_;
     int fd_ = -1;
+    bool failing_ = false;
 };
 
 }  // namespace Drovane::Services

@@ -20,6 +20,7 @@
 
 #include "engine/backends/sqlite/sqlite_prefs_store.h"
 #include "engine/core/log.h"
+#include "engine/platform/write_faults.h"
 #include "engine/prefs/prefs.h"
 #include "support/prefs_store_contract.h"
 #include "support/run_program.h"
@@ -31,6 +32,7 @@ using engine::IPrefsStore;
 using engine::LogCapture;
 using engine::LogType;
 using engine::SqlitePrefsStore;
+using engine::WriteFaults;
 using Value = IPrefsStore::Value;
 using sy_test::PrefsStoreTest;
 
@@ -193,8 +195,12 @@ TEST(SqlitePrefsStore, FailedWritesAreKeptLoggedOnceAndRetried) {
     FailingWrites disk(path);
     disk.Start();
 
+    WriteFaults::Reset();
     LogCapture log;
     store->Set("level", 4);
+    ASSERT_EQ(WriteFaults::Current().size(), 1u) << "the program learns of the failure";
+    EXPECT_EQ(WriteFaults::Current()[0].file, path);
+    EXPECT_NE(WriteFaults::Current()[0].reason.find("database or disk is full"), std::string::npos);
     store->Set("money", 1.5f);
     store->DeleteKey("name");
     store->Set("level", 5);
@@ -215,6 +221,7 @@ TEST(SqlitePrefsStore, FailedWritesAreKeptLoggedOnceAndRetried) {
     store->Set("other", 1);
     EXPECT_TRUE(store->Flush());
     EXPECT_TRUE(log.Contains("works again; 4 kept changes are saved"));
+    EXPECT_FALSE(WriteFaults::Any()) << "nothing is left unsaved";
     const std::map<std::string, Value> all = {{"level", 5}, {"money", 1.5f}, {"other", 1}};
     EXPECT_EQ(Contents(*OpenOrFail(path)), all);
 
@@ -228,6 +235,45 @@ TEST(SqlitePrefsStore, FailedWritesAreKeptLoggedOnceAndRetried) {
     disk.Stop();
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(Contents(*OpenOrFail(path)), (std::map<std::string, Value>{{"fresh", 2}}));
+    EXPECT_FALSE(WriteFaults::Any());
+}
+
+// A store that can be read but not written (here its log cannot be made, as on a read-only or full
+// disk) opens read-only: the progress in it is shown, changes live for this run only, and the
+// program learns that nothing is saved. The file is left as it was.
+TEST(SqlitePrefsStore, AStoreThatCannotBeWrittenIsReadOnlyAndSaysSo) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    OpenOrFail(path)->Set("level", 6);
+    std::filesystem::create_directory(path + "-wal");
+    WriteFaults::Reset();
+    LogCapture log;
+    {
+        auto store = OpenOrFail(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->readOnly());
+        Value v;
+        ASSERT_TRUE(store->Get("level", v));
+        EXPECT_EQ(v, Value(6)) << "progress is shown, not reset";
+        ASSERT_EQ(WriteFaults::Current().size(), 1u);
+        EXPECT_EQ(WriteFaults::Current()[0].file, path);
+        EXPECT_NE(WriteFaults::Current()[0].reason.find("cannot be opened for writing"), std::string::npos)
+            << WriteFaults::Current()[0].reason;
+        EXPECT_TRUE(log.Contains("cannot be opened for writing"));
+
+        store->Set("level", 7);
+        ASSERT_TRUE(store->Get("level", v));
+        EXPECT_EQ(v, Value(7));
+        EXPECT_FALSE(store->Flush());
+        EXPECT_TRUE(WriteFaults::Failing());
+    }
+    std::filesystem::remove(path + "-wal");
+    Value v;
+    auto reopened = OpenOrFail(path);
+    EXPECT_FALSE(reopened->readOnly());
+    ASSERT_TRUE(reopened->Get("level", v));
+    EXPECT_EQ(v, Value(6));
+    WriteFaults::Reset();
 }
 
 // Changes still failing when the store closes are named as lost rather than dropped silently.
@@ -286,11 +332,71 @@ TEST(SqlitePrefsStore, AStoreThatCannotBeOpenedFallsBackToMemoryWithAnError) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
 
     LogCapture log;
+    WriteFaults::Reset();
     EXPECT_FALSE(engine::UseSqlitePrefs(path));
     EXPECT_EQ(log.Count(LogType::Error), 1u);
     engine::Prefs::SetInt("level", 2);
     EXPECT_EQ(engine::Prefs::GetInt("level"), 2);
     engine::Prefs::SetStore(nullptr);
+    ASSERT_EQ(WriteFaults::Current().size(), 1u) << "preferences in memory are not saved";
+    EXPECT_EQ(WriteFaults::Current()[0].file, path);
+    WriteFaults::Reset();
+}
+
+std::string LevelOf(const sy_test::ProgramResult& run) {
+    const size_t at = run.out.find("\"level\":");
+    return at == std::string::npos ? "none" : run.out.substr(at + 8, run.out.find(',', at) - at - 8);
+}
+
+// A run whose writes fail plays on, shows the progress it read, and exits 1 naming the data folder and
+// the reason; the file keeps what was saved before, and the next run with a working disk carries on
+// from there.
+TEST(SqlitePrefsStore, ARunWhoseWritesFailExitsOneAndLosesNothingSavedBefore) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    const std::string dataDir = " --data-dir '" + dir.path() + "'";
+    const std::string play = "--headless --autoplay --levels 1 --seed 7" + dataDir;
+    ASSERT_EQ(sy_test::RunStorageYard("prefs set level int 6" + dataDir).code, 0);
+    const struct {
+        const char* what;
+        std::function<void()> start, stop;
+        const char* reason;
+    } cases[] = {
+        {"writes fail (a full disk)", nullptr, nullptr, "prefs.sqlite: database or disk is full"},
+        {"no log can be made (a read-only disk)",
+         [&] { std::filesystem::create_directory(path + "-wal"); },
+         [&] { std::filesystem::remove(path + "-wal"); }, "prefs.sqlite: cannot be opened for writing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            FailingWrites disk(path);
+            if (c.start)
+                c.start();
+            else
+                disk.Start();
+            const sy_test::ProgramResult run = sy_test::RunStorageYard(play);
+            EXPECT_EQ(run.code, 1) << run.out;
+            EXPECT_EQ(LevelOf(run), "7") << "the run played on from the stored level";
+            EXPECT_NE(run.out.find("storage-yard: progress could not be saved in the data folder " + dir.path()),
+                      std::string::npos)
+                << run.out;
+            EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+            const sy_test::ProgramResult list = sy_test::RunStorageYard("prefs get level" + dataDir);
+            EXPECT_EQ(list.code, 0) << list.out;
+            EXPECT_NE(list.out.find("6\n"), std::string::npos) << "the store still reads: " << list.out;
+            const sy_test::ProgramResult set = sy_test::RunStorageYard("prefs set level int 9" + dataDir);
+            EXPECT_EQ(set.code, 1) << set.out;
+            if (c.stop)
+                c.stop();
+            else
+                disk.Stop();
+        }
+        const sy_test::ProgramResult again = sy_test::RunStorageYard(play);
+        EXPECT_EQ(again.code, 0) << again.out;
+        EXPECT_EQ(LevelOf(again), "7");
+        ASSERT_EQ(sy_test::RunStorageYard("prefs set level int 6" + dataDir).code, 0);
+    }
 }
 
 // A child process writes in a loop and reports each write that returned; it is killed at a random
