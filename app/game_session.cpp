@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kYardScene = "Yard";
 constexpr const char* kLevelKey = "level";
 constexpr const char* kCaptureOverlay = "presentation/UAHandOverlay";
+constexpr const char* kSaveNotice = "presentation/SaveNotice";
 constexpr const char* kAdController = "ads/Advertisement";
 constexpr const char* kYardPlacement = "Yard";
 
@@ -104,6 +105,13 @@ bool GameSession::Start(engine::World& world, const Options& options) {
             return false;
         }
         overlay->KeepAcrossSceneLoads();
+    }
+    // Says on screen while the data folder takes no writes.
+    engine::ObjectTemplate* noticeTemplate = engine::Assets::LoadTemplate(kSaveNotice);
+    if (!noticeTemplate || !noticeTemplate->Instantiate(engine::Vector3::zero, engine::Quaternion::identity)) {
+        std::fprintf(stderr, "storage-yard: cannot start: the template \"%s\" is broken (errors above)\n",
+                     kSaveNotice);
+        return false;
     }
     if (options.minigame)
         world.CreateObject("Minigame Route")->AddComponent<StorageYard::EstimationMinigameRoute>();
