@@ -1,5 +1,8 @@
 #include "game/flow/game_controller.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/platform/application.h"
 #include "game/flow/level_resume.h"
 #include "game/minigame/estimation_minigame_controller.h"
@@ -21,9 +24,11 @@ namespace StorageYard {
 
 namespace {
 
-// Analytics takes money as a whole number: truncated toward zero, sent as a float.
+// Analytics takes money as a whole number: truncated toward zero, sent as a float. Truncated as a
+// float, so money beyond the int range (reached in long play) is sent as it is, not wrapped.
 float WholeMoney(const Currency& money) {
-    return static_cast<float>(static_cast<int>(static_cast<float>(money)));
+    const float value = money;
+    return std::isnan(value) ? 0.0f : std::trunc(value);
 }
 
 }  // namespace
@@ -134,7 +139,9 @@ void GameController::LevelComplete() {
     // Recorded between the report and the counter, so that a kill in between neither repeats the
     // report nor leaves the counter behind.
     if (resume_) resume_->CompleteReported();
-    level.SetValue(level.Value() + 1);
+    // The counter stops at the largest level it can hold rather than wrapping to a negative one.
+    const int current = level.Value();
+    level.SetValue(current < std::numeric_limits<int>::max() ? current + 1 : current);
 }
 
 }  // namespace StorageYard

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,36 @@ TEST_F(GameControllerTest, ALevelStartsAndCompletesUnderItsNumberWithTheMoneyTru
         R"({"sdk":"game-analytics","kind":"design","id":"Level_0002:IsLuckyStorage","value":0.0})",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// Money beyond the int range and a level counter at its top are reported and kept as they are,
+// never wrapped.
+TEST_F(GameControllerTest, LargeMoneyAndTheLastLevelDoNotOverflow) {
+    const struct {
+        float money;
+        int level;
+        const char* sentMoney;
+        int levelAfter;
+    } cases[] = {
+        {2147483648.0f, 161, "2147483648.0", 162},
+        {3.5e9f, 7, "3500000000.0", 8},
+        {-3.5e9f, 7, "-3500000000.0", 8},
+        {1e30f, 2147483646, "1e+30", 2147483647},
+        {12.75f, 2147483647, "12.0", 2147483647},
+        {std::numeric_limits<float>::quiet_NaN(), 3, "0.0", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentMoney);
+        engine::Prefs::SetInt("level", c.level);
+        GameController* game = MakeController();
+        money->SetValue(c.money);
+        game->LevelComplete();
+        EXPECT_EQ(engine::Prefs::GetInt("level"), c.levelAfter);
+        const std::vector<std::string> lines = Lines("game-analytics");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(std::string(R"(:Money","value":)") + c.sentMoney + "}"), std::string::npos)
+            << lines.back();
+    }
 }
 
 TEST_F(GameControllerTest, TheLevelCounterIsKeptAcrossRuns) {
