@@ -73,6 +73,11 @@ std::string TakeDataDir(std::vector<std::string>& args, std::string& error) {
         }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        for (const std::string& rest : args)
+            if (rest == "--data-dir") {
+                error = "--data-dir is given twice; give one folder";
+                return {};
+            }
         break;
     }
     if (dir.empty()) dir = DefaultDataDir();

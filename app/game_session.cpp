@@ -140,8 +140,8 @@ bool GameSession::StartAds() {
     return true;
 }
 
-int GameSession::LevelsCompleted() const {
-    return StoredLevel() - startLevel_;
+int64_t GameSession::LevelsCompleted() const {
+    return int64_t{StoredLevel()} - startLevel_;
 }
 
 std::string GameSession::Shortfall() const {

@@ -19,7 +19,7 @@ public:
     // Loads the yard; false, with the reason on stderr, when it cannot be built.
     bool Start(engine::World& world, const Options& options);
 
-    int LevelsCompleted() const;
+    int64_t LevelsCompleted() const;
     bool LevelLimitReached() const { return levelLimit_ > 0 && LevelsCompleted() >= levelLimit_; }
     // Empty when the run did what was asked; else why it did not (for a failing exit).
     std::string Shortfall() const;

@@ -46,13 +46,14 @@ bool ParseUnsigned(const std::string& text, uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// "WxH" with both positive.
+// "WxH" with both sides in the playable range.
 bool ParseSize(const std::string& text, int& w, int& h) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
     uint64_t a = 0, b = 0;
     if (!ParseUnsigned(text.substr(0, x), a) || !ParseUnsigned(text.substr(x + 1), b)) return false;
-    if (a == 0 || b == 0 || a > 16384 || b > 16384) return false;
+    const auto playable = [](uint64_t side) { return side >= kMinScreenSide && side <= kMaxScreenSide; };
+    if (!playable(a) || !playable(b)) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
@@ -107,10 +108,14 @@ std::string UsageText() {
         "                  (default: " +
         DefaultDataDirDescription() +
         ")\n"
-        "  --screen WxH    screen size in pixels (default 540x1170, portrait, with a notch: safe area\n"
-        "                  0,34,540,1092)\n"
-        "  --dpi D         screen density in dots per inch (default: what the display says, else "
-        "unknown)\n"
+        "  --screen WxH    screen size in pixels, each side " + std::to_string(kMinScreenSide) + " to " +
+        std::to_string(kMaxScreenSide) +
+        " (default 540x1170, portrait, with a notch:\n"
+        "                  safe area 0,34,540,1092)\n"
+        "  --dpi D         screen density in dots per inch, " +
+        std::to_string(int(kMinDpi)) + " to " + std::to_string(int(kMaxDpi)) +
+        " (default: what the\n"
+        "                  display says, else unknown)\n"
         "  --safe-area X,Y,W,H  simulate a notch: the safe area in pixels, origin bottom-left\n"
         "  --screenshot FILE    write the last frame as a PNG at exit (windowed runs)\n"
         "  --scene NAME    open a toolkit example scene instead of the game (listed below)\n"
@@ -177,8 +182,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--levels") {
             const std::string* v = value("a number of levels");
             if (!v) return r;
-            if (!ParseUnsigned(*v, r.options.levels) || r.options.levels == 0) {
-                r.error = "--levels needs a whole number above 0, not '" + *v + "'";
+            // The level counter is an int: no run can complete more levels than it holds.
+            if (!ParseUnsigned(*v, r.options.levels) || r.options.levels == 0 ||
+                r.options.levels > static_cast<uint64_t>(kMaxLevels)) {
+                r.error = "--levels needs a whole number from 1 to " + std::to_string(kMaxLevels) + ", not '" +
+                          *v + "'";
                 return r;
             }
         } else if (a == "--autoplay") {
@@ -207,14 +215,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value("a size like 540x960");
             if (!v) return r;
             if (!ParseSize(*v, r.options.screenWidth, r.options.screenHeight)) {
-                r.error = "--screen needs a size like 540x960, not '" + *v + "'";
+                r.error = "--screen needs a size like 540x960, each side from " + std::to_string(kMinScreenSide) +
+                          " to " + std::to_string(kMaxScreenSide) + " pixels, not '" + *v + "'";
                 return r;
             }
         } else if (a == "--dpi") {
             const std::string* v = value("a density");
             if (!v) return r;
-            if (!ParseFloat(*v, r.options.dpi) || r.options.dpi <= 0.0f) {
-                r.error = "--dpi needs a positive number, not '" + *v + "'";
+            if (!ParseFloat(*v, r.options.dpi) || r.options.dpi < kMinDpi || r.options.dpi > kMaxDpi) {
+                r.error = "--dpi needs a density from " + std::to_string(int(kMinDpi)) + " to " +
+                          std::to_string(int(kMaxDpi)) + " dots per inch, not '" + *v + "'";
                 return r;
             }
         } else if (a == "--safe-area") {

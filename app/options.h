@@ -17,6 +17,14 @@ constexpr int kDefaultScreenHeight = 1170;
 constexpr float kDefaultSafeAreaBottom = 34;
 constexpr float kDefaultSafeAreaTop = 44;
 constexpr uint64_t kDefaultHeadlessFrames = 600;
+// The most --levels accepts: the persisted level counter is an int.
+constexpr int kMaxLevels = 2147483647;
+// Screens the game can be played on: below these sides the yard and its menus no longer fit, and the
+// joystick, sized in centimetres through the density, would be a dot or wider than any screen.
+constexpr int kMinScreenSide = 80;
+constexpr int kMaxScreenSide = 16384;
+constexpr float kMinDpi = 50.0f;
+constexpr float kMaxDpi = 1200.0f;
 
 // Pixels, origin bottom-left.
 struct SafeAreaOption {

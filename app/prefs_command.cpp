@@ -1,6 +1,5 @@
 // storage-yard prefs: prints and edits the preferences store in the data folder.
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -53,10 +52,13 @@ bool ParseValue(const std::string& type, const std::string& text, engine::IPrefs
         return true;
     }
     if (type == "float") {
-        errno = 0;
-        char* end = nullptr;
-        const float value = std::strtof(text.c_str(), &end);
-        if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE) {
+        // Decimal forms only (with nan and inf): no spaces around it, no hexadecimal float, nothing
+        // beyond the float range. A leading '+' is taken, as people write it.
+        const size_t start = text.size() > 1 && text[0] == '+' && text[1] != '-' ? 1 : 0;
+        float value = 0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data() + start, end, value, std::chars_format::general);
+        if (text.empty() || ec != std::errc() || ptr != end) {
             error = "'" + text + "' is not a float";
             return false;
         }
@@ -101,6 +103,7 @@ int Run(const std::vector<std::string>& input) {
         return 0;
     }
     const std::string& key = args[1];
+    if (key.empty()) return Usage("a key needs at least one character");
     if (action == "get" || action == "delete") {
         if (!store->Get(key, value)) {
             std::fprintf(stderr, "storage-yard prefs: no key '%s' in %s\n", key.c_str(), path.c_str());

@@ -129,10 +129,13 @@ TEST(GameRun, ALevelLimitNotReachedFailsTheRun) {
 }
 
 TEST(GameRun, BadLevelCountsAreBadUsage) {
-    for (const char* value : {"0", "-1", "two", ""}) {
+    // The level counter is an int: a count beyond it once wrapped (4294967297 ran one level).
+    for (const char* value : {"0", "-1", "two", "", "2147483648", "4294967297", "18446744073709551616"}) {
         const sy_test::ProgramResult r = sy_test::RunStorageYard(std::string("--headless --levels '") + value + "'");
         EXPECT_EQ(r.code, 2) << value << ": " << r.out;
-        EXPECT_NE(r.out.find("--levels needs a whole number above 0"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("--levels needs a whole number from 1 to 2147483647, not '") + value + "'"),
+                  std::string::npos)
+            << r.out;
     }
     const sy_test::ProgramResult missing = sy_test::RunStorageYard("--headless --levels");
     EXPECT_EQ(missing.code, 2) << missing.out;

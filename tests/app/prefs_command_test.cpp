@@ -39,7 +39,8 @@ TEST_F(PrefsCommand, NaNAndTheInfinitiesAreStoredAndPrintedAsWritten) {
     const struct {
         const char* text;
         const char* printed;
-    } cases[] = {{"nan", "nan"}, {"NaN", "nan"}, {"inf", "inf"}, {"-infinity", "-inf"}, {"-0", "-0"}};
+    } cases[] = {{"nan", "nan"}, {"NaN", "nan"},   {"inf", "inf"},    {"-infinity", "-inf"},
+                 {"-0", "-0"},   {"+2.5", "2.5"}, {"1e-3", "0.001"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const Result set = Prefs(std::string("set x float ") + c.text);
@@ -61,6 +62,14 @@ TEST_F(PrefsCommand, BadArgumentsAreRefusedWithoutTouchingTheStore) {
         {"set level int five", "'five' is not a whole number"},
         {"set level int 99999999999", "not a whole number in the int range"},
         {"set level float 1.5x", "'1.5x' is not a float"},
+        {"set level float ' 1.5'", "' 1.5' is not a float"},
+        {"set level float '1.5 '", "'1.5 ' is not a float"},
+        {"set level float 0x1p3", "'0x1p3' is not a float"},
+        {"set level float 1e39", "'1e39' is not a float"},
+        {"set level float +-1", "'+-1' is not a float"},
+        {"set '' int 1", "a key needs at least one character"},
+        {"get ''", "a key needs at least one character"},
+        {"list --data-dir elsewhere", "--data-dir is given twice"},
         {"set level bool true", "unknown type 'bool'"},
         {"set level int", "wrong number of arguments"},
         {"get", "wrong number of arguments"},
