@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/object.h"
+
 namespace engine {
 
 namespace internal {
@@ -18,6 +20,10 @@ uint64_t NextDelegateId();
 
 // A callable with an identity: two delegates are equal when they bind the same object and member
 // function (or the same free function); a lambda delegate equals only its own copies.
+//
+// A delegate bound to an engine object (a component's method, or a callable given with its owner)
+// lives no longer than that object: once the object is destroyed, calling it does nothing and the
+// events holding it drop it. So a listener never has to outlive, or outwait, what it listens to.
 template <class... Args>
 class Delegate {
 public:
@@ -30,6 +36,15 @@ public:
         key_.target = object;
         static_assert(sizeof(method) <= sizeof(key_.method));
         std::memcpy(key_.method.data(), &method, sizeof(method));
+        if constexpr (std::is_base_of_v<Object, T>) {
+            if (object) life_ = static_cast<const Object*>(object)->GetLifetime();
+        }
+    }
+
+    // A callable that belongs to `owner` (a lambda capturing it): it goes with the owner.
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...>>>
+    Delegate(const Object* owner, F&& callable) : Delegate(std::forward<F>(callable)) {
+        if (owner) life_ = owner->GetLifetime();
     }
 
     Delegate(void (*function)(Args...)) : fn_(function) {
@@ -45,8 +60,10 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(fn_); }
     void operator()(Args... args) const {
-        if (fn_) fn_(args...);
+        if (fn_ && !Expired()) fn_(args...);
     }
+    // True once the object it is bound to has been destroyed.
+    bool Expired() const { return life_ && !life_->alive; }
     bool operator==(const Delegate& other) const {
         return static_cast<bool>(fn_) == static_cast<bool>(other.fn_) && key_.target == other.key_.target &&
                key_.method == other.key_.method && key_.id == other.key_.id;
@@ -61,6 +78,7 @@ private:
     };
     std::function<void(Args...)> fn_;
     Key key_;
+    std::shared_ptr<const Lifetime> life_;  // set when bound to an engine object
 };
 
 // A multicast event. Handlers run in subscription order. While an Invoke runs, handlers added join
@@ -107,22 +125,27 @@ public:
         } guard{this};
         for (size_t i = 0; i < count; ++i) {
             if (!entries_[i].live) continue;
+            if (entries_[i].handler.Expired()) {
+                RemoveAt(i);  // its object is gone: the handler goes with it
+                continue;
+            }
             // Safe by reference: deque growth keeps elements in place and removal only marks them.
             entries_[i].handler(args...);
         }
     }
     void operator()(Args... args) { Invoke(args...); }
 
+    // Handlers whose object has been destroyed are not counted.
     size_t Count() const {
         size_t n = 0;
         for (const auto& e : entries_)
-            n += e.live ? 1 : 0;
+            n += e.live && !e.handler.Expired() ? 1 : 0;
         return n;
     }
     bool Empty() const { return Count() == 0; }
     bool Contains(const Handler& handler) const {
         for (const auto& e : entries_)
-            if (e.live && e.handler == handler) return true;
+            if (e.live && !e.handler.Expired() && e.handler == handler) return true;
         return false;
     }
 

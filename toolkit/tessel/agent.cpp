@@ -56,9 +56,9 @@ void Agent::SetWatchButton(bool watchingNow) {
     if (!watchButton) return;
     watchButton->onClick.RemoveAllListeners();
     if (watchingNow)
-        watchButton->onClick.AddListener([this] { UnWatch(); });
+        watchButton->onClick.AddListener({this, [this] { UnWatch(); }});
     else
-        watchButton->onClick.AddListener([this] { Watch(); });
+        watchButton->onClick.AddListener({this, [this] { Watch(); }});
     const TesselGUI* gui = Gui();
     const Settings* settings = gui ? gui->settings.Get() : nullptr;
     if (!settings) return;

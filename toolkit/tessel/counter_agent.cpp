@@ -30,11 +30,11 @@ void CounterAgent::Load(float newStep) {
     if (forwardText) forwardText->text = "+" + AgentValues::ToText(step);
     if (backwardButton) {
         backwardButton->onClick.RemoveAllListeners();
-        backwardButton->onClick.AddListener([this] { Backward(); });
+        backwardButton->onClick.AddListener({this, [this] { Backward(); }});
     }
     if (forwardButton) {
         forwardButton->onClick.RemoveAllListeners();
-        forwardButton->onClick.AddListener([this] { Forward(); });
+        forwardButton->onClick.AddListener({this, [this] { Forward(); }});
     }
 }
 

@@ -46,10 +46,10 @@ void DropAgent::Load() {
             if (values[i] == std::get<EnumValue>(current).value)
                 dropdown->SetValueWithoutNotify(static_cast<int>(i));
     dropdown->onValueChanged.RemoveAllListeners();
-    dropdown->onValueChanged.AddListener([this](int index) {
-        if (index >= 0 && static_cast<size_t>(index) < values.size())
-            Edit(EnumValue{values[static_cast<size_t>(index)], type});
-    });
+    dropdown->onValueChanged.AddListener({this, [this](int index) {
+                                              if (index >= 0 && static_cast<size_t>(index) < values.size())
+                                                  Edit(EnumValue{values[static_cast<size_t>(index)], type});
+                                          }});
     if (content)
         content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
                                            100.0f * static_cast<float>(values.size()));

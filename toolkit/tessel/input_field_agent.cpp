@@ -58,7 +58,7 @@ void InputFieldAgent::Load() {
     link = Value();
     if (!input) return;
     input->onValueChanged.RemoveAllListeners();
-    input->onValueChanged.AddListener([this](std::string text) { InputEdit(text); });
+    input->onValueChanged.AddListener({this, [this](std::string text) { InputEdit(text); }});
     input->SetTextWithoutNotify(AgentValues::ToText(Value()));
 }
 

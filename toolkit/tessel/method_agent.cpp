@@ -84,7 +84,7 @@ void MethodAgent::Load(const engine::MethodInfo& marked, engine::Component& comp
     if (executeButton) {
         executeButton->transform()->SetAsLastSibling();
         executeButton->onClick.RemoveAllListeners();
-        executeButton->onClick.AddListener([this] { Execute(); });
+        executeButton->onClick.AddListener({this, [this] { Execute(); }});
     }
 }
 

@@ -32,10 +32,10 @@ void SliderAgent::Load(float min, float max) {
     slider->wholeNumbers = false;
     slider->SetValueWithoutNotify(0.0f);
     slider->onValueChanged.RemoveAllListeners();
-    slider->onValueChanged.AddListener([this](float t) {
-        Edit(range.x + (range.y - range.x) * t);
-        ShowValue();
-    });
+    slider->onValueChanged.AddListener({this, [this](float t) {
+                                            Edit(range.x + (range.y - range.x) * t);
+                                            ShowValue();
+                                        }});
 }
 
 void SliderAgent::ShowValue() {

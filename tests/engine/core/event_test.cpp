@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/data/scene_event.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {
@@ -90,6 +92,61 @@ TEST(Event, AThrowingHandlerStopsTheRestAndLeavesTheEventUsable) {
     EXPECT_THROW(e.Invoke(), std::runtime_error);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(e.Count(), 2u);
+}
+
+class Hearer : public Component {
+public:
+    std::vector<std::string>* heard = nullptr;
+    void OnValue(int v) { heard->push_back(sceneObject()->GetName() + std::to_string(v)); }
+    void OnPlain() { heard->push_back(sceneObject()->GetName()); }
+};
+
+// A handler bound to a component (its method, or a callable given with it as owner) goes when the
+// component is destroyed, whichever side outlives the other: the event never calls into freed memory
+// (the sanitizer build reports such a call), and it stops counting the handler at once.
+TEST(Event, HandlersOfADestroyedComponentAreDropped) {
+    std::vector<std::string> heard;
+    World world;
+    auto make = [&](const char* name) {
+        World::ConstructionScope scope(world);
+        Hearer* h = world.CreateObject(name)->AddComponent<Hearer>();
+        h->heard = &heard;
+        return h;
+    };
+    Hearer* gone = make("gone");
+    Hearer* kept = make("kept");
+    Event<int> event;
+    SceneEvent scene;
+    SceneEventWith<int> sceneWith;
+    int unbound = 0;
+    event += Delegate<int>(gone, &Hearer::OnValue);
+    event += Delegate<int>(gone, [gone](int v) { gone->OnValue(v * 10); });
+    event += [&unbound](int) { ++unbound; };  // bound to nothing: stays
+    event += Delegate<int>(kept, &Hearer::OnValue);
+    scene.AddListener({gone, &Hearer::OnPlain});
+    scene.AddListener({kept, &Hearer::OnPlain});
+    sceneWith.AddListener({gone, &Hearer::OnValue});
+    Delegate<int> direct(gone, &Hearer::OnValue);
+
+    event.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"gone1", "gone10", "kept1"}));
+    heard.clear();
+    world.Destroy(gone->sceneObject());
+    world.Tick(0.02f);  // destroyed and freed
+    world.Tick(0.02f);
+    EXPECT_EQ(event.Count(), 2u);
+    EXPECT_FALSE(event.Contains(direct));
+    EXPECT_TRUE(direct.Expired());
+    event.Invoke(2);
+    scene.Invoke();
+    sceneWith.Invoke(3);
+    direct(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"kept2", "kept"}));
+    EXPECT_EQ(unbound, 2);
+    EXPECT_EQ(scene.RuntimeListenerCount(), 1u);
+    EXPECT_EQ(sceneWith.RuntimeListenerCount(), 0u);
+    // Removing a handler of a destroyed object is still fine.
+    EXPECT_FALSE(event.Remove(direct)) << "it was dropped when the event ran";
 }
 
 }  // namespace

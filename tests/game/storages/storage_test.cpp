@@ -353,6 +353,29 @@ TEST_F(StorageTest, TheLastSaleRaisesTheSellOutOnce) {
     }
 }
 
+// An item taken out of its storage (carried, on a slot) may outlive it, as when a row is sent away:
+// a sale then reaches no destroyed storage, and the item no longer holds the storage's handler.
+TEST_F(StorageTest, AnItemThatOutlivesItsStorageNoLongerCallsIt) {
+    money->SetValue(300);
+    Storage* s = MakeStorage();
+    s->Init(parameters, false, nullptr);
+    ASSERT_FALSE(s->items.empty());
+    StorageYard::StorageItem* item = s->items[0].Get();
+    ASSERT_NE(item, nullptr);
+    item->transform()->SetParent(nullptr);
+    EXPECT_EQ(item->onSold.RuntimeListenerCount(), 1u);
+    int sellOuts = 0;
+    engine::Delegate<> record([&] { ++sellOuts; });
+    Storage::OnAllItemsSold.Add(record);
+    world->Destroy(s->sceneObject());
+    Run(0.1f);  // the storage is destroyed and freed; the item lives on
+    EXPECT_EQ(item->onSold.RuntimeListenerCount(), 0u);
+    item->OnSold();
+    EXPECT_EQ(sellOuts, 0);
+    Storage::OnAllItemsSold.Remove(record);
+    world->Destroy(item->sceneObject());
+}
+
 // The first pick-up hides the display of every storage that subscribed: an opened one fades it out,
 // a closed one, which never showed it, keeps it hidden; storages made afterwards never show it.
 TEST_F(StorageTest, TheFirstPickUpEndsThePickUpTutorialEverywhere) {
