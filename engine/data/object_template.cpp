@@ -123,7 +123,68 @@ SceneObject* CloneAt(const SceneObject& original, Transform* parent, const Vecto
     return clone;
 }
 
+// Pairs every object and component of the prototype with the copy's, in the same order as
+// CloneObject walks them. The copy may carry more (added at run time) after the matched ones.
+bool MatchHierarchy(const SceneObject& prototype, SceneObject& copy, CloneMap& map,
+                    std::vector<std::pair<const SceneObject*, SceneObject*>>& objects,
+                    std::vector<ClonePair>& pairs) {
+    if (!copy.IsAlive() || copy.IsDestroyPending()) return false;
+    map.Add(&prototype, &copy);
+    map.Add(prototype.transform(), copy.transform());
+    objects.emplace_back(&prototype, &copy);
+    const auto& mine = copy.components();
+    size_t next = 0;
+    for (const auto& c : prototype.components()) {
+        if (c.get() == prototype.transform() || !c->IsAlive()) continue;
+        while (next < mine.size() && mine[next].get() == copy.transform())
+            ++next;
+        if (next >= mine.size()) return false;
+        Component* counterpart = mine[next++].get();
+        const TypeInfo* type = TypeRegistry::FindFor(*c);
+        if (!type || !counterpart->IsAlive() || TypeRegistry::FindFor(*counterpart) != type) return false;
+        map.Add(c.get(), counterpart);
+        pairs.push_back({c.get(), counterpart, type});
+    }
+    const auto& theirs = prototype.transform()->children();
+    const auto& ours = copy.transform()->children();
+    size_t k = 0;
+    for (Transform* child : theirs) {
+        if (!child->sceneObject()->IsAlive()) continue;
+        if (k >= ours.size() || !MatchHierarchy(*child->sceneObject(), *ours[k]->sceneObject(), map, objects, pairs))
+            return false;
+        ++k;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool RestoreFromPrototype(SceneObject& copy, const SceneObject& prototype) {
+    CloneMap map;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> objects;
+    std::vector<ClonePair> pairs;
+    if (!MatchHierarchy(prototype, copy, map, objects, pairs)) return false;
+    for (const auto& [from, to] : objects) {
+        to->SetName(from->GetName());
+        to->SetLayer(from->layer());
+        Transform* f = from->transform();
+        Transform* t = to->transform();
+        t->SetLocalPosition(f->localPosition());
+        t->SetLocalRotation(f->localRotation());
+        t->SetLocalScale(f->localScale());
+    }
+    for (const ClonePair& p : pairs) {
+        p.type->CopyFields(p.type->Cast(*p.original), p.type->Cast(*p.clone), map);
+        if (p.clone->enabled() != p.original->enabled()) p.clone->SetEnabled(p.original->enabled());
+    }
+    // Children first, the root last: the root's own active flag is the caller's to set.
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (it->second != &copy) it->second->SetActive(it->first->activeSelf());
+    World& world = copy.world();
+    for (const ClonePair& p : pairs)
+        world.Reused(*p.clone);
+    return true;
+}
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
     return CloneAt(original, parent, nullptr, nullptr);

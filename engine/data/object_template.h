@@ -48,6 +48,14 @@ private:
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
                          Transform* parent = nullptr);
+// Puts a copy back into the state of `prototype`, an untouched copy of the same template (object
+// pools keep one, never created, as the ground truth): names, layers, active flags, local poses and
+// every reflected field, with references into the prototype pointing into the copy and the runtime
+// listeners of scene events removed; then the copy's created components get OnReuse. Objects and
+// components added to the copy since it was made are left as they are. False, with nothing changed,
+// when the copy's hierarchy no longer matches the prototype's (a part was destroyed or replaced).
+bool RestoreFromPrototype(SceneObject& copy, const SceneObject& prototype);
+
 template <class T>
 requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const Vector3& position,
                                                         const Quaternion& rotation,

@@ -159,6 +159,9 @@ public:
         const auto& src = *static_cast<const SceneEvent*>(from);
         auto& dst = *static_cast<SceneEvent*>(to);
         if (&src == &dst) return;
+        // What the copy was given at run time is not part of what it copies (a pooled copy restored
+        // from its prototype drops its listeners).
+        dst.RemoveAllListeners();
         dst.persistent_ = src.persistent_;
         for (SceneEvent::PersistentListener& l : dst.persistent_) {
             if (Object* o = l.object ? map.Find(l.object.Get()) : nullptr)

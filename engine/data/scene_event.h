@@ -25,6 +25,11 @@ public:
     SceneEvent() = default;
     explicit SceneEvent(std::vector<const ValueType*> dynamicParameters)
         : dynamicParameters_(std::move(dynamicParameters)) {}
+    virtual ~SceneEvent() = default;
+    SceneEvent(const SceneEvent&) = default;
+    SceneEvent& operator=(const SceneEvent&) = default;
+    SceneEvent(SceneEvent&&) = default;
+    SceneEvent& operator=(SceneEvent&&) = default;
 
     struct PersistentListener {
         Ref<SceneObject> object;   // set for the object's own SetActive
@@ -37,7 +42,8 @@ public:
 
     void AddListener(Delegate<> listener) { runtime_.Add(std::move(listener)); }
     bool RemoveListener(const Delegate<>& listener) { return runtime_.Remove(listener); }
-    void RemoveAllListeners() { runtime_.Clear(); }  // runtime listeners only, as authored wiring stays
+    // Runtime listeners only, as authored wiring stays.
+    virtual void RemoveAllListeners() { runtime_.Clear(); }
 
     // Wires a reflected method of a component from code; false when its type has no such method or
     // the arguments do not fit it. Without arguments, a method taking the event's values gets them.
@@ -69,7 +75,10 @@ public:
 
     void AddListener(Delegate<Args...> listener) { runtimeWith_.Add(std::move(listener)); }
     bool RemoveListener(const Delegate<Args...>& listener) { return runtimeWith_.Remove(listener); }
-    void RemoveAllListeners() { runtimeWith_.Clear(); }
+    void RemoveAllListeners() override {
+        SceneEvent::RemoveAllListeners();
+        runtimeWith_.Clear();
+    }
     size_t RuntimeListenerCount() const { return runtimeWith_.Count(); }
 
     void Invoke(Args... args) {

@@ -79,6 +79,12 @@ float NavMeshAgent::remainingDistance() const {
     return total;
 }
 
+void NavMeshAgent::OnReuse() {
+    ResetPath();
+    destination_ = Vector3::zero;
+    status_ = NavMeshPathStatus::PathInvalid;
+}
+
 void NavMeshAgent::Update() {
     const float dt = Time::deltaTime();
     if (!hasPath_ || isStopped || dt <= 0.0f) {

@@ -49,6 +49,7 @@ public:
 
 protected:
     void Update() override;
+    void OnReuse() override;
 
 private:
     std::vector<Vector3> corners_;

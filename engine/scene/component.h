@@ -72,6 +72,10 @@ protected:
     virtual void OnFocus(bool /*hasFocus*/) {}
     virtual void OnQuit() {}
     virtual void OnDestroy() {}
+    // A pool hands this component's object out again: its authored fields are back to the
+    // template's; runtime state that the fields do not cover is reset here. Runs only on components
+    // whose creation handler has run, while the object is still inactive.
+    virtual void OnReuse() {}
 
 private:
     friend class SceneObject;

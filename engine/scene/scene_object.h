@@ -36,6 +36,9 @@ public:
     int layer() const { return layer_; }
     void SetLayer(int layer);  // 0..31
 
+    // Held in reserve by a pool (World::Park): lookups and the state digest pass it by.
+    bool parked() const { return parked_; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
@@ -129,6 +132,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool parked_ = false;
     uint64_t seq_ = 0;
 };
 

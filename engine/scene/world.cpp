@@ -61,6 +61,7 @@ public:
     static void Focus(Component& c, bool f) { c.OnFocus(f); }
     static void Quit(Component& c) { c.OnQuit(); }
     static void Destroy(Component& c) { c.OnDestroy(); }
+    static void Reuse(Component& c) { c.OnReuse(); }
 };
 }  // namespace internal
 
@@ -165,6 +166,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, scene, std::move(name)));
     SceneObject* object = owned.get();
     object->seq_ = nextSeq_++;
+    ++objectsCreated_;
     objects_.push_back(std::move(owned));
     object->transform_ = object->AddComponent<Transform>();
     if (parent) {
@@ -205,11 +207,43 @@ SceneObject* World::FindObject(std::string_view name) const {
     return found;
 }
 
+void World::Park(SceneObject& root) {
+    std::vector<SceneObject*> hierarchy;
+    CollectPreOrder(root, hierarchy);
+    for (SceneObject* o : hierarchy)
+        o->parked_ = true;
+}
+
+void World::Unpark(SceneObject& root) {
+    std::vector<SceneObject*> hierarchy;
+    CollectPreOrder(root, hierarchy);
+    std::vector<std::unique_ptr<SceneObject>> moved(hierarchy.size());
+    size_t found = 0;
+    for (auto& owned : objects_) {
+        if (!owned) continue;
+        const auto it = std::find(hierarchy.begin(), hierarchy.end(), owned.get());
+        if (it == hierarchy.end()) continue;
+        moved[static_cast<size_t>(it - hierarchy.begin())] = std::move(owned);
+        if (++found == hierarchy.size()) break;
+    }
+    std::erase_if(objects_, [](const auto& o) { return !o; });
+    for (auto& owned : moved) {
+        if (!owned) continue;
+        owned->parked_ = false;
+        owned->seq_ = nextSeq_++;
+        objects_.push_back(std::move(owned));
+    }
+}
+
+void World::Reused(Component& c) {
+    if (c.created_ && c.IsAlive()) Lifecycle::Reuse(c);
+}
+
 void World::ForEachLoadedObject(const std::function<bool(SceneObject&)>& visit) const {
     // By index: a visitor may create objects (lookups that create a singleton do).
     for (size_t i = 0; i < objects_.size(); ++i) {
         SceneObject& o = *objects_[i];
-        if (!o.IsAlive() || !o.scene() || !o.scene()->isLoaded()) continue;
+        if (!o.IsAlive() || o.parked() || !o.scene() || !o.scene()->isLoaded()) continue;
         if (visit(o)) return;
     }
 }

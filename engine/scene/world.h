@@ -142,6 +142,15 @@ public:
     }
     SceneObject* FindObject(std::string_view name) const;  // active objects only
     size_t ObjectCount() const { return objects_.size(); }
+    // Every object this World has created, destroyed or not.
+    uint64_t objectsCreated() const { return objectsCreated_; }
+
+    // Object pools: a parked hierarchy is held in reserve and counts as absent for every lookup
+    // (FindObject, FindObjectsOfType...) and for the state digest. Unparking brings it back as if it
+    // had just been made: it moves to the end of the creation order, in the order a fresh copy
+    // would be created. Neither changes active flags or parents; the pool does that.
+    void Park(SceneObject& root);
+    void Unpark(SceneObject& root);
 
     // Runs the creation and enable handlers of everything added inside the scope only when it ends,
     // in execution order, so a hierarchy built piece by piece comes alive as a whole.
@@ -202,6 +211,7 @@ public:
     void NotifyStateChanged(Component& component);
     void NotifyActiveChanged(SceneObject& object);
     void Created(Component& component);
+    void Reused(Component& component);  // its OnReuse, when it has been created
 
 private:
     friend class SceneObject;
@@ -277,6 +287,7 @@ private:
     std::vector<void*> worldLocals_;                     // this World's values of WorldLocal statics
     RoutineScheduler routines_{time_};
     uint64_t nextSeq_ = 1;
+    uint64_t objectsCreated_ = 0;
     int nextSceneHandle_ = 1;
     double physicsAccumulator_ = 0.0;
     bool quitting_ = false;

@@ -15,6 +15,16 @@ engine::WorldLocal<size_t> nextPaletteIndex{0};
 }  // namespace
 
 void Model::OnCreate() {
+    Build();
+    if (shadowRadius > 0.0f && !GetComponent<engine::BlobShadow>())
+        sceneObject()->AddComponent<engine::BlobShadow>()->radius = shadowRadius;
+}
+
+void Model::OnReuse() {
+    if (!palette.empty()) Build();
+}
+
+void Model::Build() {
     if (!palette.empty()) color = palette[nextPaletteIndex++ % palette.size()];
     auto mesh = ModelLibrary::Get(model, color);
     if (!mesh) engine::Log::Error("unknown model \"" + model + "\"", this);
@@ -23,8 +33,6 @@ void Model::OnCreate() {
     for (const auto& m : materials)
         slots.push_back(m.Get());
     SetSharedMaterials(slots);
-    if (shadowRadius > 0.0f && !GetComponent<engine::BlobShadow>())
-        sceneObject()->AddComponent<engine::BlobShadow>()->radius = shadowRadius;
 }
 
 }  // namespace StorageYard

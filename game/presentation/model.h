@@ -36,6 +36,11 @@ public:
 
 protected:
     void OnCreate() override;
+    // A reused copy deals itself the palette's next colour, as a new one would.
+    void OnReuse() override;
+
+private:
+    void Build();
 };
 
 }  // namespace StorageYard

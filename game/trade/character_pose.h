@@ -28,6 +28,7 @@ public:
 
 protected:
     void Update() override;
+    void OnReuse() override { phase_ = 0.0f; }
 
 private:
     float phase_ = 0.0f;

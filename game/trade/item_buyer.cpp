@@ -36,6 +36,10 @@ void ItemBuyer::Update() {
     destinationReachedCallback = nullptr;
 }
 
+void ItemBuyer::OnReuse() {
+    destinationReachedCallback = nullptr;
+}
+
 SY_REGISTER_TYPE(ItemBuyer);
 
 }  // namespace StorageYard

@@ -31,6 +31,7 @@ public:
 
 protected:
     void Update() override;
+    void OnReuse() override;
 
 private:
     engine::Ref<engine::NavMeshAgent> agent_;

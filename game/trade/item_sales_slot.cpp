@@ -19,6 +19,7 @@
 #include "game/trade/money_pack.h"
 #include "toolkit/tween_animations/do_fade.h"
 #include "toolkit/tween_animations/do_local_move_y.h"
+#include "toolkit/pooling/pooler.h"
 #include "toolkit/tessel/tessel.h"
 #include "game/presentation/game_sounds.h"
 
@@ -133,8 +134,8 @@ void ItemSalesSlot::PlaceItem(StorageItem* newItem) {
 engine::Routine ItemSalesSlot::BuyerRoutine() {
     co_await engine::Wait::Seconds(buyerSpawnDelay);
     if (!buyerTemplate) co_return;
-    engine::SceneObject* spawned =
-        buyerTemplate->Instantiate(BuyerSpawnPosition(), engine::Quaternion::identity, transform());
+    engine::SceneObject* spawned = DrovaneTools::Pooling::Pooler::Take(*buyerTemplate, BuyerSpawnPosition(),
+                                                                        engine::Quaternion::identity, transform());
     ItemBuyer* buyer = spawned ? spawned->GetComponent<ItemBuyer>() : nullptr;
     if (!buyer) co_return;
     buyer->MoveTo(WaitingSpot(),
@@ -154,8 +155,9 @@ engine::Routine ItemSalesSlot::PurchaseRoutine(engine::Ref<ItemBuyer> buyer) {
     if (currency) currency->Gain(static_cast<float>(amount));
     GameSounds::PlayAt(GameSound::Purchase, transform()->position());
     SpawnMoneyPacks(amount);
+    // The item, now in the buyer's hands, goes with it.
     buyer->MoveTo(BuyerSpawnPosition(), [who = buyer] {
-        if (who) who->world().Destroy(who->sceneObject());
+        if (who) DrovaneTools::Pooling::Pooler::Return(who->sceneObject());
     });
     item = nullptr;
 }
@@ -166,8 +168,8 @@ void ItemSalesSlot::SpawnMoneyPacks(int amount) {
     const engine::Vector3 here = transform()->position();
     if (moneyPackSpawnCount > 0) GameSounds::PlayAt(GameSound::PackBurst, here);
     for (int i = 0; i < moneyPackSpawnCount; ++i) {
-        engine::SceneObject* spawned =
-            moneyPackTemplate->Instantiate(here, engine::Quaternion::identity, transform());
+        engine::SceneObject* spawned = DrovaneTools::Pooling::Pooler::Take(*moneyPackTemplate, here,
+                                                                            engine::Quaternion::identity, transform());
         MoneyPack* pack = spawned ? spawned->GetComponent<MoneyPack>() : nullptr;
         if (!pack) continue;
         const engine::Vector2 direction = engine::Random::insideUnitCircle().normalized();

@@ -57,6 +57,11 @@ void ItemStacker::PickUpItem(StorageItem* item) {
     engine::Haptics::LightImpact();
 }
 
+void ItemStacker::OnReuse() {
+    items.clear();
+    stackHeight = 0.0f;
+}
+
 SY_REGISTER_TYPE(ItemStacker);
 
 }  // namespace StorageYard

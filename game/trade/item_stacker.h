@@ -41,6 +41,7 @@ public:
 
 protected:
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnReuse() override;
 };
 
 }  // namespace StorageYard

@@ -13,6 +13,7 @@
 #include "game/flow/game_controller.h"
 #include "game/trade/player_controller.h"
 #include "game/presentation/game_sounds.h"
+#include "toolkit/pooling/pooler.h"
 
 namespace StorageYard {
 
@@ -74,7 +75,11 @@ void MoneyPack::Arrive(const std::function<void(float)>& onCollected) {
     RemoveFromLive(this);
     if (onCollected) onCollected(value);
     OnCollected.Invoke();
-    world().Destroy(sceneObject());
+    DrovaneTools::Pooling::Pooler::Return(sceneObject());
+}
+
+void MoneyPack::OnReuse() {
+    collected = false;
 }
 
 // A pack destroyed before its flight ended (its slot or scene went away) must not hold up the level.

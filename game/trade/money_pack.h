@@ -34,6 +34,7 @@ public:
 
 protected:
     void OnDestroy() override;
+    void OnReuse() override;
 
 private:
     bool Collected() const { return collected; }
