@@ -19,6 +19,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/level_resume.h"
 #include "game/minigame/estimation_minigame_route.h"
+#include "toolkit/pooling/pooler.h"
 #include "toolkit/sdk/drovane_internal.h"
 #include "toolkit/sdk/internal/advertisement/advertisement_manager.h"
 #include "toolkit/sdk/plexa_manager/advertisement.h"
@@ -150,6 +151,19 @@ std::string GameSession::Shortfall() const {
            std::to_string(levelLimit_) + " levels asked for completed";
 }
 
+namespace {
+
+// What the object pools handed out, per template: copies taken, scene objects made to serve them
+// (0 once the pools are warm) and the copies the pool owns (0 with --no-pool).
+nlohmann::json PoolFigures() {
+    nlohmann::json pools = nlohmann::json::object();
+    for (const auto& f : DrovaneTools::Pooling::Pooler::RunFigures())
+        pools[f.objectTemplate] = {{"taken", f.taken}, {"objectsCreated", f.objectsCreated}, {"copies", f.copies}};
+    return pools;
+}
+
+}  // namespace
+
 nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine::World& world) const {
     nlohmann::json summary;
     if (!started_) {
@@ -170,6 +184,7 @@ nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine:
             {"simSeconds", stats.simSeconds}, {"wallSeconds", stats.wallSeconds},
             {"seed", engine::Random::Seed()}, {"stateDigest", GameStateDigest(world)},
         };
+        summary["pools"] = PoolFigures();
     }
     if (const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance())
         summary["buildType"] = BuildTypeName(build->BuildType);

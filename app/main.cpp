@@ -28,6 +28,7 @@
 #include "examples/example_scene.h"
 #include "toolkit/core/build_setting/build_setting.h"
 #include "toolkit/core/startup.h"
+#include "toolkit/pooling/pooler.h"
 #include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
 
 namespace {
@@ -72,6 +73,7 @@ bool StartGame(engine::World& world, const app::Options& options, app::GameSessi
     DrovaneTools::BuildSetting::SetBuildTypeOverride(options.buildType);
     // Before the SDK comes up and picks its ad backend.
     Drovane::Internal::Advertisement::AdvertisementBackendChoice::SetRunOverride(options.ads);
+    DrovaneTools::Pooling::Pooler::SetEnabled(!options.noPool);
     DrovaneTools::RunStartup(world);
     if (ReportDataFailures()) return false;
     if (options.buildType && !DrovaneTools::BuildSetting::Instance()) {

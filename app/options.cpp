@@ -132,6 +132,7 @@ std::string UsageText() {
         "  --mute          no sound in this run (the sound settings stay as they are)\n"
         "  --verbose       print every log message on the terminal (default: only warnings and\n"
         "                  errors; the inspector's log page keeps every message either way)\n"
+        "  --no-pool       instantiate and destroy money packs and buyers instead of pooling them\n"
         "  --help          show this text\n";
     text += "\nexample scenes:\n";
     if (Examples::ExampleScenes().empty()) text += "  (none yet)\n";
@@ -259,6 +260,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.options.mute = true;
         } else if (a == "--verbose") {
             r.options.verbose = true;
+        } else if (a == "--no-pool") {
+            r.options.noPool = true;
         } else if (a == "--capture") {
             r.options.capture = true;
         } else if (a == "--ads") {

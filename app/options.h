@@ -57,6 +57,8 @@ struct Options {
     bool mute = false;
     // Every log message on the terminal; otherwise only warnings and errors reach it.
     bool verbose = false;
+    // --no-pool: objects are instantiated and destroyed instead of pooled (to measure the pools).
+    bool noPool = false;
     // --ads: the ad backend for this run instead of the one the SDK constants name.
     std::optional<Drovane::Internal::Advertisement::AdvertisementBackendKind> ads;
 };

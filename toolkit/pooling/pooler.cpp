@@ -5,12 +5,22 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_local.h"
 
 namespace DrovaneTools::Pooling {
 
 namespace {
 
 bool poolingOn = true;
+engine::WorldLocal<std::vector<Pooler::Figures>> runFigures;
+
+Pooler::Figures& FiguresOf(const engine::ObjectTemplate& objectTemplate) {
+    std::vector<Pooler::Figures>& all = runFigures;
+    for (Pooler::Figures& f : all)
+        if (f.objectTemplate == objectTemplate.GetName()) return f;
+    all.push_back({objectTemplate.GetName()});
+    return all.back();
+}
 const int kDefaultMaxSize = PoolSettings{}.maxSize;
 
 }  // namespace
@@ -56,21 +66,21 @@ ObjectPool* Pooler::PoolFor(const engine::ObjectTemplate& objectTemplate) {
 
 engine::SceneObject* Pooler::Take(const engine::ObjectTemplate& objectTemplate, const engine::Vector3& position,
                                   const engine::Quaternion& rotation, engine::Transform* parent) {
-    Pooler* pooler = Instance();
-    if (ObjectPool* pool = pooler ? pooler->PoolFor(objectTemplate) : nullptr)
-        return pool->Take(position, rotation, parent);
     engine::World& world = engine::World::Current();
     const uint64_t before = world.objectsCreated();
-    engine::SceneObject* object = objectTemplate.Instantiate(position, rotation, parent);
-    if (pooler) {
-        auto& list = pooler->unpooled_;
-        auto it = std::find_if(list.begin(), list.end(),
-                               [&](const Unpooled& u) { return u.objectTemplate == &objectTemplate; });
-        if (it == list.end()) it = list.insert(list.end(), {&objectTemplate, 0, 0});
-        ++it->taken;
-        it->objectsCreated += world.objectsCreated() - before;
-    }
+    Pooler* pooler = Instance();
+    ObjectPool* pool = pooler ? pooler->PoolFor(objectTemplate) : nullptr;
+    engine::SceneObject* object =
+        pool ? pool->Take(position, rotation, parent) : objectTemplate.Instantiate(position, rotation, parent);
+    Figures& figures = FiguresOf(objectTemplate);
+    ++figures.taken;
+    figures.objectsCreated += world.objectsCreated() - before;
+    figures.copies = pool ? pool->copies() : 0;
     return object;
+}
+
+const std::vector<Pooler::Figures>& Pooler::RunFigures() {
+    return runFigures;
 }
 
 void Pooler::Return(engine::SceneObject* object) {

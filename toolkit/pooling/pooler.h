@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/data/object_template.h"
@@ -44,13 +45,14 @@ public:
     // The template's pool, made when missing. Null when pooling is off.
     ObjectPool* PoolFor(const engine::ObjectTemplate& objectTemplate);
     const std::vector<std::unique_ptr<ObjectPool>>& Pools() const { return pools_; }
-    // With pooling off: objects instantiated per template name, as a pool would count them.
-    struct Unpooled {
-        const engine::ObjectTemplate* objectTemplate;
-        int taken;
-        uint64_t objectsCreated;
+    // What Take served in this World, per template, pooled or not; kept when the pooler is gone.
+    struct Figures {
+        std::string objectTemplate;
+        int taken = 0;
+        uint64_t objectsCreated = 0;  // scene objects made while serving Take (0 from a warm pool)
+        int copies = 0;               // copies the pool owned after the last Take (0 unpooled)
     };
-    const std::vector<Unpooled>& UnpooledTakes() const { return unpooled_; }
+    static const std::vector<Figures>& RunFigures();
 
     static void Reflect(engine::TypeBuilder<Pooler>& t) { t.Field("pools", &Pooler::pools); }
 
@@ -62,7 +64,6 @@ private:
 
     engine::Ref<engine::SceneObject> holder_;  // parked and inactive: the waiting copies sit under it
     std::vector<std::unique_ptr<ObjectPool>> pools_;
-    std::vector<Unpooled> unpooled_;
 };
 
 }  // namespace DrovaneTools::Pooling

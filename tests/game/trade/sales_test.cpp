@@ -142,10 +142,12 @@ TEST_F(SalesTest, ASaleOf37CreditsAtOnceAndSendsFivePacksThatArriveTogether) {
     EXPECT_EQ(label->localScale(), Vector3::zero);
     EXPECT_FALSE(label->sceneObject()->activeSelf()) << "idle UI is left out of the UI pass";
 
-    // The buyer walks back out and goes, with the item.
+    // The buyer walks back out and goes back to its pool; the item goes with it.
     const engine::Ref<StorageItem> itemRef(item);
     Seconds(5);
-    EXPECT_FALSE(buyerRef);
+    ASSERT_TRUE(buyerRef);
+    EXPECT_TRUE(buyerRef->sceneObject()->parked());
+    EXPECT_FALSE(buyerRef->sceneObject()->activeInHierarchy());
     EXPECT_FALSE(itemRef);
 }
 
