@@ -19,6 +19,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/level_resume.h"
 #include "game/minigame/estimation_minigame_route.h"
+#include "toolkit/core/device/device.h"
 #include "toolkit/pooling/pooler.h"
 #include "toolkit/sdk/drovane_internal.h"
 #include "toolkit/sdk/internal/advertisement/advertisement_manager.h"
@@ -162,6 +163,19 @@ nlohmann::json PoolFigures() {
     return pools;
 }
 
+nlohmann::json DeviceFigures() {
+    const DrovaneTools::Device::Metrics m = DrovaneTools::Device::Current();
+    return {{"screen", {m.screenWidth, m.screenHeight}},
+            {"dpi", m.dpi},
+            {"safeArea", {m.safeArea.x, m.safeArea.y, m.safeArea.width, m.safeArea.height}},
+            {"platform", m.platform},
+            {"host", m.host},
+            {"memoryMB", m.memoryMB},
+            {"memoryClass", m.memoryClass},
+            {"frameMs", m.frameMilliseconds},
+            {"lowEnd", m.lowEnd}};
+}
+
 }  // namespace
 
 nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine::World& world) const {
@@ -189,6 +203,7 @@ nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine:
     if (const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance())
         summary["buildType"] = BuildTypeName(build->BuildType);
     summary["ads"] = DrovaneInternal::Advertisement().SdkName();
+    summary["device"] = DeviceFigures();
     return summary;
 }
 

@@ -16,9 +16,8 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 nlohmann::json Summary(const sy_test::ProgramResult& r) {
-    const size_t line = r.out.rfind("{\"");
-    if (line == std::string::npos) return {};
-    return nlohmann::json::parse(r.out.substr(line), nullptr, false);
+    const nlohmann::json summary = sy_test::SummaryLine(r.out);
+    return summary.is_discarded() ? nlohmann::json() : summary;
 }
 
 std::vector<nlohmann::json> Journal(const sy_test::TempDir& dir, const std::string& data) {

@@ -36,9 +36,7 @@ TEST(BuildTypeOption, OverridesTheBuildSettingsForOneRun) {
             std::string("--frames 2 ") + c.args + " --data-dir '" + dir.File("data") + "'",
             "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
         ASSERT_EQ(r.code, 0) << r.out;
-        const size_t line = r.out.rfind("{\"");
-        ASSERT_NE(line, std::string::npos) << r.out;
-        const nlohmann::json summary = nlohmann::json::parse(r.out.substr(line), nullptr, false);
+        const nlohmann::json summary = sy_test::SummaryLine(r.out);
         ASSERT_TRUE(summary.is_object()) << r.out;
         EXPECT_EQ(summary.value("buildType", ""), c.seen) << r.out;
     }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -16,12 +17,7 @@ std::string Digest(const std::string& args, const std::string& dataDir) {
     const sy_test::ProgramResult r =
         sy_test::RunStorageYard("--headless " + args + " --data-dir '" + dataDir + "'");
     EXPECT_EQ(r.code, 0) << r.out;
-    const size_t line = r.out.rfind("{\"");
-    if (line == std::string::npos) {
-        ADD_FAILURE() << "no summary line in: " << r.out;
-        return {};
-    }
-    const nlohmann::json summary = nlohmann::json::parse(r.out.substr(line), nullptr, false);
+    const nlohmann::json summary = sy_test::SummaryLine(r.out);
     if (!summary.is_object() || !summary.contains("stateDigest")) {
         ADD_FAILURE() << "no stateDigest in: " << r.out;
         return {};
@@ -90,15 +86,54 @@ TEST(HeadlessSummary, AnExampleSceneRunReportsNoGameFigures) {
     const sy_test::ProgramResult r = sy_test::RunStorageYard(
         "--headless --scene LevelExample --frames 30 --seed 3 --data-dir '" + dir.File("data") + "'");
     ASSERT_EQ(r.code, 0) << r.out;
-    const size_t line = r.out.rfind("{\"");
-    ASSERT_NE(line, std::string::npos) << r.out;
-    const nlohmann::json summary = nlohmann::json::parse(r.out.substr(line), nullptr, false);
+    const nlohmann::json summary = sy_test::SummaryLine(r.out);
     ASSERT_TRUE(summary.is_object()) << r.out;
     EXPECT_EQ(summary.value("scene", ""), "LevelExample");
     EXPECT_EQ(summary.value("frames", 0), 30);
     EXPECT_TRUE(summary.contains("stateDigest"));
     for (const char* key : {"levelsCompleted", "level", "money"})
         EXPECT_FALSE(summary.contains(key)) << key << " in " << summary.dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The device the run saw: the screen as the flags set it, the build settings' platform, and frame
+// times that a fixed-step headless run keeps at 60 a second (not low end).
+TEST(HeadlessSummary, NamesTheDevice) {
+    const struct {
+        const char* flags;
+        std::vector<int> screen;
+        double dpi;
+        std::vector<double> safeArea;
+    } cases[] = {
+        {"", {540, 960}, 0.0, {0, 0, 540, 960}},
+        {"--screen 540x1170 --dpi 420 --safe-area 0,60,540,1050", {540, 1170}, 420.0, {0, 60, 540, 1050}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        sy_test::TempDir dir;
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(std::string("--headless --frames 200 --seed 7 ") +
+                                                                 c.flags + " --data-dir '" + dir.File("data") + "'");
+        ASSERT_EQ(r.code, 0) << r.out;
+        const nlohmann::json summary = sy_test::SummaryLine(r.out);
+        ASSERT_TRUE(summary.is_object()) << r.out;
+        ASSERT_TRUE(summary.contains("device")) << summary.dump();
+        const nlohmann::json& device = summary["device"];
+        EXPECT_EQ(device.value("screen", std::vector<int>{}), c.screen) << device.dump();
+        EXPECT_DOUBLE_EQ(device.value("dpi", -1.0), c.dpi);
+        EXPECT_EQ(device.value("safeArea", std::vector<double>{}), c.safeArea) << device.dump();
+        EXPECT_EQ(device.value("platform", ""), "Android");
+        EXPECT_EQ(device.value("host", ""), "desktop");
+        EXPECT_NEAR(device.value("frameMs", 0.0), 1000.0 / 60.0, 0.01);
+        EXPECT_EQ(device.value("lowEnd", true), false);
+        const std::string memoryClass = device.value("memoryClass", "");
+        EXPECT_TRUE(memoryClass == "low" || memoryClass == "medium" || memoryClass == "high") << memoryClass;
+        EXPECT_GT(device.value("memoryMB", 0), 0);
+        for (const char* key : {"frames", "levelsCompleted", "money", "stateDigest", "pools"})
+            EXPECT_TRUE(summary.contains(key)) << key << " kept in " << summary.dump();
+    }
 }
 
 }  // namespace

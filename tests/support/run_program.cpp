@@ -43,4 +43,20 @@ ProgramResult RunStorageYardWindowed(const std::string& args) {
         program + "; else SDL_VIDEODRIVER=offscreen " + program + "; fi 2>&1");
 }
 
+nlohmann::json SummaryLine(const std::string& out) {
+    size_t at = out.size();
+    while (at > 0) {
+        const size_t start = out.rfind('\n', at - 1);
+        const size_t begin = start == std::string::npos ? 0 : start + 1;
+        if (begin < out.size() && out[begin] == '{') {
+            const size_t end = out.find('\n', begin);
+            return nlohmann::json::parse(out.substr(begin, end == std::string::npos ? end : end - begin), nullptr,
+                                         false);
+        }
+        if (start == std::string::npos) break;
+        at = start;
+    }
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
 }  // namespace sy_test

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace sy_test {
 
 struct ProgramResult {
@@ -14,5 +16,9 @@ ProgramResult RunStorageYard(const std::string& args, const std::string& environ
 // The same in a window: under Xvfb when the machine has it (as a developer looks at it), else through
 // the offscreen EGL driver. Leak checking is off: the software GL driver leaks at unload.
 ProgramResult RunStorageYardWindowed(const std::string& args);
+
+// The headless summary: the last line of the output that starts with "{" (its values may be objects
+// themselves). Discarded (is_discarded()) when there is none or it is not JSON.
+nlohmann::json SummaryLine(const std::string& out);
 
 }  // namespace sy_test

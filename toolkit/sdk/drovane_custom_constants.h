@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/data/asset.h"
 #include "engine/data/reflection.h"
 #include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
@@ -12,6 +14,8 @@ class DrovaneCustomConstants : public engine::Asset {
 public:
     int InterstitialDelay = 30;  // seconds between full-screen ads
     int BannerHeight = 168;      // pixels
+    // The oldest VersionNumber that may still be played; older builds show "update required".
+    std::string MinimumVersion = "0.0.0";
     // Overridden for one run by storage-yard --ads.
     Internal::Advertisement::AdvertisementBackendKind AdvertisementBackend =
         Internal::Advertisement::AdvertisementBackendKind::Preview;
@@ -20,6 +24,7 @@ public:
     static void Reflect(engine::TypeBuilder<DrovaneCustomConstants>& t) {
         t.Field("InterstitialDelay", &DrovaneCustomConstants::InterstitialDelay)
             .Field("BannerHeight", &DrovaneCustomConstants::BannerHeight)
+            .Field("MinimumVersion", &DrovaneCustomConstants::MinimumVersion)
             .Field("AdvertisementBackend", &DrovaneCustomConstants::AdvertisementBackend)
             .Field("SimulatedAdvertisement", &DrovaneCustomConstants::SimulatedAdvertisement);
     }

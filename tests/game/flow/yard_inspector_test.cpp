@@ -77,6 +77,9 @@ TEST_F(YardInspectorTest, TheGamesTuningIsMarkedAndTheCarriedStackOpensTheMiniga
     EXPECT_NE(AgentFor<SliderAgent>(Block("UnlockArea"), "unlockDuration"), nullptr);
     EXPECT_NE(AgentFor<Agent>(Block("EconomyTuning"), "unlockValueMultiplier"), nullptr);
     EXPECT_NE(AgentFor<Agent>(Block("ItemSalesSlot"), "moneyPackSpawnCount"), nullptr);
+    // What the game runs on.
+    for (const char* field : {"screen", "safeArea", "platform", "memory", "frameMilliseconds", "lowEnd"})
+        EXPECT_NE(AgentFor<Agent>(Block("Device"), field), nullptr) << field;
 
     std::vector<StorageItem*> started;
     GameController::OnEstimationMinigameStarted.Add([&](StorageItem* i) { started.push_back(i); });
