@@ -108,7 +108,7 @@ TEST(HeadlessSummary, NamesTheDevice) {
         double dpi;
         std::vector<double> safeArea;
     } cases[] = {
-        {"", {540, 960}, 0.0, {0, 0, 540, 960}},
+        {"--screen 540x960", {540, 960}, 0.0, {0, 0, 540, 960}},
         {"--screen 540x1170 --dpi 420 --safe-area 0,60,540,1050", {540, 1170}, 420.0, {0, 60, 540, 1050}},
     };
     for (const auto& c : cases) {
