@@ -157,7 +157,17 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
     }
     std::shared_ptr<Font> font(new Font());
     font->name_ = path;
-    font->ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file (a byte-wise iterator costs more than the rest of a cached load).
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length > 0) {
+        font->ttf_.resize(static_cast<size_t>(length));
+        if (!in.read(reinterpret_cast<char*>(font->ttf_.data()), length)) {
+            error = "cannot read font file '" + path + "'";
+            return nullptr;
+        }
+    }
     auto info = std::make_shared<stbtt_fontinfo>();
     if (font->ttf_.size() < 12 || stbtt_GetFontOffsetForIndex(font->ttf_.data(), 0) < 0 ||
         !stbtt_InitFont(info.get(), font->ttf_.data(), stbtt_GetFontOffsetForIndex(font->ttf_.data(), 0))) {
