@@ -1,6 +1,5 @@
 #include "engine/data/reflection.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/float_text.h"
 #include "engine/data/json_text.h"
 #include "engine/data/reflection_json.h"
 #include "engine/platform/asset_folder.h"
@@ -286,10 +286,7 @@ namespace {
 // The shortest decimal that reads back as the same float, so files show 0.1 rather than 0.100000001.
 Json FloatJson(float f) {
     if (!std::isfinite(f)) return nullptr;
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof(buf), f);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return std::strtod(ShortestFloatText(f).c_str(), nullptr);
 }
 
 bool ReadNumber(const Json& in, double& out, ReadContext& ctx) {

@@ -1,9 +1,9 @@
 #include "toolkit/touch_input/input_example.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
@@ -22,9 +22,7 @@ std::string TwoDecimals(float v) {
 
 // The shortest text that reads back as the same float ("90", "600.5").
 std::string Shortest(float v) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
+    return engine::ShortestFloatText(v);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "toolkit/sdk/plexa_manager/analytics.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/float_text.h"
 #include "engine/scene/world_local.h"
 #include "toolkit/sdk/plexa_manager/analytics_time.h"
 #include "toolkit/sdk/services/analytics_services.h"
@@ -38,9 +38,7 @@ void Progress(ProgressionStatus status, std::string level, std::optional<std::st
 }
 
 std::string FloatText(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return engine::ShortestFloatText(value);
 }
 
 }  // namespace

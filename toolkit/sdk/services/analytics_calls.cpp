@@ -1,7 +1,8 @@
 #include "toolkit/sdk/services/analytics_calls.h"
 
-#include <charconv>
 #include <cstdlib>
+
+#include "engine/core/float_text.h"
 
 namespace Drovane::Services {
 
@@ -50,10 +51,7 @@ const char* AdTypeName(AdType type) {
 namespace Calls {
 
 double JsonFloat(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text - 1, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(engine::ShortestFloatText(value).c_str(), nullptr);
 }
 
 JournalRecord Progression(const ProgressionEvent& event) {

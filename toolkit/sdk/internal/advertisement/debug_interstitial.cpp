@@ -1,8 +1,8 @@
 #include "toolkit/sdk/internal/advertisement/debug_interstitial.h"
 
-#include <charconv>
 #include <string>
 
+#include "engine/core/float_text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -13,9 +13,7 @@ namespace {
 
 // 3 as "3", 2.5 as "2.5".
 std::string SecondsText(float seconds) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, seconds);
-    return std::string(text, result.ptr);
+    return engine::ShortestFloatText(seconds);
 }
 
 // The overlay's message: the first text that is not part of the close button.

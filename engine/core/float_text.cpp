@@ -1,0 +1,62 @@
+#include "engine/core/float_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+std::string ShortestFloatTextByPrintf(float value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
+
+    // The fewest significant digits that read back as the same float; nine always do.
+    char sci[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(sci, nullptr) == value) break;
+    }
+
+    // sci is "[-]d[.ddd]e±XX": take its digits and exponent to build the fixed form too.
+    std::string text(sci);
+    std::string sign;
+    if (text[0] == '-') {
+        sign = "-";
+        text.erase(0, 1);
+    }
+    const auto e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::string digits = text.substr(0, e);
+    if (digits.size() > 1) digits.erase(1, 1);  // the point
+    const int count = static_cast<int>(digits.size());
+
+    std::string fixed;
+    if (exponent >= 0) {
+        if (count <= exponent + 1) {
+            // A whole number in fixed form shows every digit of its exact value, not padding zeros.
+            char whole[64];
+            std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+            fixed = whole;
+        } else {
+            fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                    digits.substr(static_cast<size_t>(exponent + 1));
+        }
+    } else {
+        fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    return sign + (fixed.size() <= text.size() ? fixed : text);
+}
+
+std::string ShortestFloatText(float value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    return ShortestFloatTextByPrintf(value);
+#else
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+#endif
+}
+
+}  // namespace engine
