@@ -1,4 +1,8 @@
 # Every third-party dependency comes from a Debian package; nothing is downloaded at build time.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)

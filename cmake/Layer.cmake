@@ -1,5 +1,8 @@
 # Common compile settings for every target of the project.
 add_library(sy_options INTERFACE)
+if(SY_WEB)
+  target_link_libraries(sy_options INTERFACE sy_web_options)
+endif()
 target_compile_options(sy_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   -Wno-missing-field-initializers)
 # Clang has no counterpart of GCC's local-only shadow warning; its -Wshadow also flags the
