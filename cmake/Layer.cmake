@@ -96,7 +96,7 @@ function(sy_require_platform_free)
   foreach(target ${ARGN})
     sy_link_closure(${target} closure)
     foreach(lib ${closure})
-      if(lib IN_LIST SY_PLATFORM_LIBRARIES OR lib MATCHES "^engine_(sdl|gles|sqlite|headless|openal)$"
+      if(lib IN_LIST SY_PLATFORM_LIBRARIES OR lib MATCHES "^engine_(sdl|gles|sqlite|headless|openal|web)$"
          OR lib MATCHES "(^|/|^-l)(lib)?(SDL2|GLESv2|GLESv3|EGL|GL|sqlite3|openal)(\\.|$)")
         message(FATAL_ERROR "${target} must stay platform-free but links ${lib} "
           "(only the backends under engine/backends/ and the programs may)")

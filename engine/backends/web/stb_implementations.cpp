@@ -1,0 +1,11 @@
+// On the desktop the stb code comes from the system's libstb; the web build has no such library, so
+// it compiles the implementations from the same headers here, once.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+#include <stb_vorbis.h>
