@@ -24,12 +24,29 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "/usr/include/stb")
 add_library(Threads::Threads INTERFACE IMPORTED)
-# Debian ships Recast/Detour headers only as a host library; the web link needs them built for wasm.
+# Debian ships Recast/Detour only as a host library. The web link builds them for wasm from Debian's
+# source package (scripts/web fetches it into SY_RECAST_SOURCE_DIR); without it the sources still
+# compile against the installed headers, but no program links.
+set(SY_RECAST_SOURCE_DIR "" CACHE PATH "Recast/Detour source tree to build for the web")
 foreach(lib Recast Detour DetourCrowd)
-  add_library(RecastNavigation::${lib} INTERFACE IMPORTED)
-  set_target_properties(RecastNavigation::${lib} PROPERTIES
-    INTERFACE_INCLUDE_DIRECTORIES "/usr/include/recastnavigation")
+  if(SY_RECAST_SOURCE_DIR)
+    file(GLOB recast_sources "${SY_RECAST_SOURCE_DIR}/${lib}/Source/*.cpp")
+    if(NOT recast_sources)
+      message(FATAL_ERROR "SY_RECAST_SOURCE_DIR=${SY_RECAST_SOURCE_DIR} has no ${lib}/Source/*.cpp")
+    endif()
+    add_library(sy_web_${lib} STATIC ${recast_sources})
+    target_include_directories(sy_web_${lib} SYSTEM PUBLIC "${SY_RECAST_SOURCE_DIR}/${lib}/Include")
+    target_compile_options(sy_web_${lib} PRIVATE -fwasm-exceptions -w)
+    add_library(RecastNavigation::${lib} ALIAS sy_web_${lib})
+  else()
+    add_library(RecastNavigation::${lib} INTERFACE IMPORTED)
+    set_target_properties(RecastNavigation::${lib} PROPERTIES
+      INTERFACE_INCLUDE_DIRECTORIES "/usr/include/recastnavigation")
+  endif()
 endforeach()
+if(SY_RECAST_SOURCE_DIR)
+  target_link_libraries(sy_web_DetourCrowd PUBLIC sy_web_Detour)
+endif()
 
 # libc++ 13 has the coroutine library only under <experimental/coroutine>; web/include holds a
 # <coroutine> that maps it into std. Symmetric transfer needs tail calls in wasm, at compile and link.
