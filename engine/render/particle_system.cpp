@@ -206,7 +206,7 @@ void LuckyText(ParticleSystem& s, std::string word) {
     s.growTime = 0.2f;
     s.endSize = 1.0f;
     s.fadeTime = 0.35f;
-    s.colors = {Color(1.0f, 0.83f, 0.16f)};
+    s.colors = {Color(1.0f, 0.96f, 0.72f)};  // a pale gold, so the dark rim reads on the lucky walls
 }
 
 }  // namespace ParticlePresets

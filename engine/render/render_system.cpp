@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
@@ -194,16 +195,23 @@ void RenderSystem::AddParticles(const ParticleSystem& system, CameraView& view, 
         const float k = 1.0f / pxPerUnit;
         const Color colour = system.CurrentColor(p);
         const Color shade(colour.r * 0.45f, colour.g * 0.3f, colour.b * 0.1f, colour.a);
-        const Vector3 offset = (right * 0.06f - up * 0.06f) * height;
-        for (int pass = 0; pass < 2; ++pass)
+        // A dark rim all round (eight shifted copies, a little deeper toward the lower right), then
+        // the word: it reads over any colour, the lucky gold included.
+        const float rim = 0.05f * height;
+        const Vector3 offsets[] = {
+            (right * 1.4f - up * 1.4f) * rim, right * rim, -right * rim, up * rim, -up * rim,
+            (right + up) * (rim * 0.7f), (up - right) * (rim * 0.7f), -(right + up) * (rim * 0.7f),
+            Vector3::zero};
+        for (const Vector3& offset : offsets) {
+            const bool word = &offset == &offsets[std::size(offsets) - 1];
             for (const GlyphQuad& g : glyphs) {
                 const float hw = (g.x1 - g.x0) * 0.5f * k, hh = (g.y1 - g.y0) * 0.5f * k;
-                const Vector3 centre = p.position + right * ((g.x0 + g.x1) * 0.5f * k) +
-                                       up * ((g.y0 + g.y1) * 0.5f * k) + (pass == 0 ? offset : Vector3::zero);
-                AddBillboard(view.billboards, font->atlas(), centre, right, up, hw, hh,
-                             pass == 0 ? shade : colour, ShapeKind::Textured, 0.0f, 0.0f, {g.u0, g.v0},
-                             {g.u1, g.v1});
+                const Vector3 centre =
+                    p.position + right * ((g.x0 + g.x1) * 0.5f * k) + up * ((g.y0 + g.y1) * 0.5f * k) + offset;
+                AddBillboard(view.billboards, font->atlas(), centre, right, up, hw, hh, word ? colour : shade,
+                             ShapeKind::Textured, 0.0f, 0.0f, {g.u0, g.v0}, {g.u1, g.v1});
             }
+        }
     }
 }
 

@@ -28,7 +28,9 @@ std::shared_ptr<Mesh> Floor() {
     return b.Build();
 }
 
-// Each wall is an outer and an inner slab, so the two materials colour the two faces.
+// Each wall is an outer and an inner slab, so the two materials colour the two faces. The top is
+// open: once the roof (and the lintel with it) has faded, the camera sees the items and the
+// character inside.
 std::shared_ptr<Mesh> Walls() {
     MeshBuilder b;
     const float half = kW * 0.5f, t = kWall * 0.5f, y = kH * 0.5f + 0.08f;
@@ -40,16 +42,23 @@ std::shared_ptr<Mesh> Walls() {
         // Pillars either side of the opening, in the exterior colour.
         Box(b, {side * (half - 0.2f), y, -half + t}, {0.4f, kH, kWall}, 0);
     }
-    // Lintel over the opening, and a darker rim where the walls meet the roof.
-    Box(b, {0, kH - 0.12f, -half + t}, {kW, 0.4f, kWall}, 0);
-    Box(b, {0, kH + 0.1f, 0}, {kW + 0.04f, 0.06f, kW + 0.04f}, 0, Color(0.78f, 0.78f, 0.8f));
+    // A darker rim along the tops of the back and side walls.
+    const Color rim(0.78f, 0.78f, 0.8f);
+    const float top = kH + 0.11f;
+    Box(b, {0, top, half - kWall * 0.5f}, {kW + 0.04f, 0.06f, kWall + 0.04f}, 0, rim);
+    for (float side : {-1.0f, 1.0f})
+        Box(b, {side * (half - kWall * 0.5f), top, 0}, {kWall + 0.04f, 0.06f, kW + 0.04f}, 0, rim);
     return b.Build();
 }
 
+// The roof and the lintel over the opening fade together when the storage opens, so nothing is
+// left between the camera and the inside.
 std::shared_ptr<Mesh> Roof() {
     MeshBuilder b;
+    const float half = kW * 0.5f, t = kWall * 0.5f;
     Box(b, {0, kH + 0.22f, 0}, {kW + 0.3f, 0.18f, kW + 0.3f}, 0);
     Box(b, {0, kH + 0.36f, 0}, {kW - 0.6f, 0.1f, kW - 0.6f}, 0, Color(0.92f, 0.92f, 0.94f));
+    Box(b, {0, kH - 0.12f, -half + t}, {kW - 0.8f, 0.4f, kWall}, 0);
     return b.Build();
 }
 

@@ -231,8 +231,8 @@ TEST_F(ParticleTest, RenderSystemDrawsBillboardsAndTextBursts) {
     const RenderFrame& frame = RenderSystem::Of(world_).BuildFrame();
     ASSERT_EQ(frame.views.size(), 1u);
     const SpriteList& billboards = frame.views[0].billboards;
-    // One quad per poof particle, and two per letter of "LUCKY" (a shade under the glyph).
-    EXPECT_EQ(billboards.indices.size() / 6, static_cast<size_t>(poof->particleCount()) + 2 * 5);
+    // One quad per poof particle, and nine per letter of "LUCKY" (eight of its dark rim, then the glyph).
+    EXPECT_EQ(billboards.indices.size() / 6, static_cast<size_t>(poof->particleCount()) + 9 * 5);
     ASSERT_GE(billboards.batches.size(), 2u);
     EXPECT_EQ(billboards.batches[0].texture, nullptr);
     EXPECT_TRUE(billboards.batches.back().texture);
