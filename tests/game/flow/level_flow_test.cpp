@@ -18,6 +18,7 @@
 #include "engine/scene/world.h"
 #include "game/flow/autoplay_bot.h"
 #include "game/flow/game_controller.h"
+#include "game/menus/level_banner.h"
 #include "game/menus/menu_currency.h"
 #include "game/storages/storage.h"
 #include "game/storages/storage_manager.h"
@@ -197,6 +198,31 @@ TEST_F(LevelFlowTest, TwelveLevelsPayWhatTheStoragesShowInWholeCredits) {
     }
     EXPECT_GT(lucky, 0);
     EXPECT_LT(lucky, kLevels);
+}
+
+// The level is on the screen, and its completion is a short moment: the plate pops in with the
+// number just completed, then fades away while the next row plays on.
+TEST_F(LevelFlowTest, TheScreenShowsTheLevelAndAShortCompleteMoment) {
+    GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    world->Tick(kFrame);
+    const std::vector<Menus::LevelBanner*> banners = world->FindObjectsOfType<Menus::LevelBanner>();
+    ASSERT_EQ(banners.size(), 1u);
+    Menus::LevelBanner* banner = banners[0];
+    ASSERT_TRUE(banner->levelText && banner->completeText && banner->completeGroup);
+    EXPECT_EQ(banner->levelText->text, "LEVEL 1");
+    EXPECT_FALSE(banner->CompleteShown());
+
+    ASSERT_TRUE(RunUntil([&] { return game->level.Value() == 2; }, 240.0f)) << "the bot completed no level";
+    EXPECT_EQ(banner->levelText->text, "LEVEL 2");
+    EXPECT_EQ(banner->completeText->text, "LEVEL 1 COMPLETE!");
+    EXPECT_TRUE(banner->CompleteShown());
+    Frames(30);
+    EXPECT_GT(banner->completeGroup->transform()->localScale().x, 0.9f) << "popped in";
+    EXPECT_TRUE(banner->CompleteShown()) << "held";
+    Frames(150);
+    EXPECT_FALSE(banner->CompleteShown()) << "gone within about two seconds";
+    EXPECT_FALSE(banner->completeGroup->sceneObject()->activeSelf());
 }
 
 }  // namespace
