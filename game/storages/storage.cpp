@@ -21,17 +21,7 @@
 #include "game/presentation/game_sounds.h"
 
 namespace StorageYard {
-namespace {
-
-// Truncation toward zero; values beyond the int range saturate instead of being undefined.
-int TruncateToInt(float value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0f) return INT_MAX;
-    if (value <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(value);
-}
-
-}  // namespace
+using Pricing::TruncateToInt;
 
 void Storage::OnCreate() {
     if (pickUpFTUEDisplay) pickUpFTUEDisplay->SetToStartValue();
@@ -65,7 +55,8 @@ void Storage::OnDestroy() {
     subscribed_ = false;
 }
 
-void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* storageData) {
+void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* storageData,
+                   EconomyDraws* rowDraws) {
     gameParameters_ = parameters;
     isLucky_ = lucky;
     if (storageData) isLucky_ = storageData->isLucky;
@@ -76,31 +67,26 @@ void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* 
     }
     ParseItemsSpawnData();
 
-    int price = INT_MAX;
-    if (engine::Prefs::HasKey(parameters->lastStorageUnlockPrice.key)) {
-        const float last = static_cast<float>(parameters->lastStorageUnlockPrice.Value());
-        price = TruncateToInt(parameters->unlockValueMultiplier * last);
-        if (price == 0) price = TruncateToInt(parameters->minValue);
-    }
-    const float held = money ? money->Value() : 0.0f;
-    if (held < static_cast<float>(price)) price = TruncateToInt(held);
+    EconomyDraws ownDraws(engine::Random::NextU32(), 0);
+    EconomyDraws& draws = rowDraws ? *rowDraws : ownDraws;
+    const bool paidBefore = engine::Prefs::HasKey(parameters->lastStorageUnlockPrice.key);
+    const int price = Pricing::UnlockPrice(*parameters, paidBefore,
+                                           paidBefore ? parameters->lastStorageUnlockPrice.Value() : 0,
+                                           money ? money->Value() : 0.0f);
     unlockPrice_ = price;
     engine::Log::Message("Storage unlock price is: " + std::to_string(price), this);
     if (unlockArea) unlockArea->Init(price);
 
     const int scriptedCount = storageData ? static_cast<int>(storageData->items.size()) : -1;
-    const ItemsSpawnData* spawnData = GetItemSpawnData(scriptedCount);
+    const ItemsSpawnData* spawnData = GetItemSpawnData(scriptedCount, draws);
 
     // The value follows the flag the storage shows when it opens, the scripted one where given: a
     // storage that opens gold and "LUCKY" pays as a lucky one.
-    const float fprice = static_cast<float>(price);
-    int value = isLucky_ ? TruncateToInt(parameters->luckyStorageValueMultiplier * fprice)
-                      : TruncateToInt(engine::Random::Range(parameters->minValueRatio * fprice,
-                                                            parameters->maxValueRatio * fprice));
+    int value = Pricing::DrawValue(*parameters, isLucky_, price, draws);
     engine::Log::Message("totalValue before = " + std::to_string(value), this);
-    if (parameters->minValue > static_cast<float>(value)) {
+    if (Pricing::FloorValue(*parameters, value) != value) {
         engine::Log::Message("blep", this);
-        value = TruncateToInt(parameters->minValue);
+        value = Pricing::FloorValue(*parameters, value);
     }
     engine::Log::Message("totalValue after = " + std::to_string(value), this);
     totalValue_ = value;
@@ -112,7 +98,7 @@ void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* 
                            this);
         return;
     }
-    SpawnItems(*spawnData, value, storageData);
+    SpawnItems(*spawnData, value, storageData, draws);
 }
 
 void Storage::ParseItemsSpawnData() {
@@ -122,66 +108,31 @@ void Storage::ParseItemsSpawnData() {
             engine::Log::Error(
                 "Storage: spawnPositions lists item count " + std::to_string(entry.itemCount) + " twice",
                 this);
-    totalWeigh_ = 0.0f;
-    spawnProbabilities_.clear();
-    for (const ItemsSpawnData& entry : gameParameters_->itemsSpawnData) {
-        totalWeigh_ += entry.chanceWeigh;
-        spawnProbabilities_.push_back(totalWeigh_);
-    }
+    spawnProbabilities_ = Pricing::SpawnProbabilities(*gameParameters_);
+    totalWeigh_ = spawnProbabilities_.empty() ? 0.0f : spawnProbabilities_.back();
 }
 
-const ItemsSpawnData* Storage::GetItemSpawnData(int itemCount) const {
+const ItemsSpawnData* Storage::GetItemSpawnData(int itemCount, EconomyDraws& draws) const {
     const auto& entries = gameParameters_->itemsSpawnData;
     if (itemCount != -1) {
         auto it = gameParameters_->itemsSpawnDataByItemCount.find(itemCount);
         return it == gameParameters_->itemsSpawnDataByItemCount.end() ? nullptr : &it->second;
     }
     if (entries.empty()) return nullptr;
-    const int index = SpawnDataIndexFor(spawnProbabilities_, engine::Random::Range(0.0f, totalWeigh_));
+    const int index = Pricing::DrawSpawnDataIndex(spawnProbabilities_, draws);
     return &entries[static_cast<size_t>(index)];
 }
 
 std::vector<int> Storage::SharePrices(const std::vector<float>& listPrices, int value) {
-    const size_t n = listPrices.size();
-    std::vector<int> prices(n, 0);
-    if (n == 0 || value <= 0) return prices;
-    double listSum = 0.0;
-    for (float p : listPrices) listSum += p > 0.0f ? p : 0.0;
-    // Each item gets the whole part of its share; the credits left over go one each to the items
-    // with the largest fractions (the earlier item on a tie), so the prices add up to the value.
-    std::vector<double> fractions(n, 0.0);
-    long long given = 0;
-    for (size_t j = 0; j < n; ++j) {
-        const double weight = listSum > 0.0 ? (listPrices[j] > 0.0f ? listPrices[j] : 0.0) / listSum
-                                            : 1.0 / static_cast<double>(n);
-        const double share = weight * static_cast<double>(value);
-        const double whole = std::floor(share);
-        prices[j] = static_cast<int>(whole);
-        fractions[j] = share - whole;
-        given += prices[j];
-    }
-    std::vector<size_t> order(n);
-    for (size_t j = 0; j < n; ++j) order[j] = j;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return fractions[a] > fractions[b]; });
-    // Rounding of the shares can leave the sum a credit off either way; the loop mends both.
-    for (size_t k = 0; given < value; ++k, ++given) ++prices[order[k % n]];
-    for (size_t k = 0; given > value; ++k) {
-        int& price = prices[order[n - 1 - k % n]];
-        if (price > 0) {
-            --price;
-            --given;
-        }
-    }
-    return prices;
+    return Pricing::SharePrices(listPrices, value);
 }
 
 int Storage::SpawnDataIndexFor(const std::vector<float>& spawnProbabilities, float draw) {
-    for (size_t i = 0; i < spawnProbabilities.size(); ++i)
-        if (spawnProbabilities[i] > draw) return static_cast<int>(i);
-    return static_cast<int>(spawnProbabilities.size()) - 1;
+    return Pricing::SpawnDataIndexFor(spawnProbabilities, draw);
 }
 
-void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UAStorageData* storageData) {
+void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UAStorageData* storageData,
+                         EconomyDraws& draws) {
     const int count = spawnData.itemCount;
     engine::Log::Message(
         "Spawning " + std::to_string(count) + " items for a total value of " + std::to_string(value), this);
@@ -199,7 +150,7 @@ void Storage::SpawnItems(const ItemsSpawnData& spawnData, int value, const UASto
                 kind = storageData->items[static_cast<size_t>(j)];
         } else if (!gameParameters_->itemsData.empty()) {
             const int n = static_cast<int>(gameParameters_->itemsData.size());
-            kind = gameParameters_->itemsData[static_cast<size_t>(engine::Random::Range(0, n))];
+            kind = gameParameters_->itemsData[static_cast<size_t>(Pricing::DrawItemKind(n, draws))];
         }
         kinds.push_back(kind);
     }
@@ -289,8 +240,8 @@ void Storage::OnItemSold() {
 
 float Storage::ExtraLuckyProbabilityOnOpening() const {
     if (!gameParameters_) return 0.0f;
-    return isLucky_ ? 0.0f
-                    : gameParameters_->extraLuckyProbability.Value() + gameParameters_->luckyProbabilityIncrease;
+    return Pricing::ExtraLuckyAfterOpening(*gameParameters_, gameParameters_->extraLuckyProbability.Value(),
+                                           isLucky_);
 }
 
 void Storage::Open() {

@@ -17,6 +17,7 @@
 #include "engine/scene/world_local.h"
 #include "game/flow/currency.h"
 #include "game/storages/spawn_positions_data.h"
+#include "game/storages/storage_pricing.h"
 #include "game/storages/unlock_area.h"
 #include "toolkit/effects/light_ray_move.h"
 #include "toolkit/prefs_property/prefs_properties.h"
@@ -62,7 +63,10 @@ public:
     static inline DrovaneTools::PrefsProperty::Bool itemPickUpFTUEComplete{"itemPickUpFTUEComplete", false};
 
     // Prices the storage, draws its value and fills it; storageData (scripted content) may be null.
-    void Init(GameParameters* gameParameters, bool isLucky, const UAStorageData* storageData);
+    // The draws come from `draws` (the row's economy stream), or from a stream seeded by the global
+    // generator where none is given.
+    void Init(GameParameters* gameParameters, bool isLucky, const UAStorageData* storageData,
+              EconomyDraws* draws = nullptr);
     // Builds the storage as a saved level left it, in place of Init: its price, value and items,
     // without the items already sold. False (logged) when the saved items do not fit the storage.
     bool Restore(GameParameters* gameParameters, const SavedStorage& saved);
@@ -130,8 +134,9 @@ private:
     void Open();
     void OnItemSold();
     void ParseItemsSpawnData();
-    const ItemsSpawnData* GetItemSpawnData(int itemCount) const;
-    void SpawnItems(const ItemsSpawnData& spawnData, int totalValue, const UAStorageData* storageData);
+    const ItemsSpawnData* GetItemSpawnData(int itemCount, EconomyDraws& draws) const;
+    void SpawnItems(const ItemsSpawnData& spawnData, int totalValue, const UAStorageData* storageData,
+                    EconomyDraws& draws);
     StorageItem* SpawnItem(const ItemData* kind, engine::Transform* point, int index, int price);
     void ShowOpened(engine::Material* floorSource, engine::Material* wallsSource);
     void ItemPickUpFTUEComplete_OnValueUpdated(bool complete);

@@ -65,25 +65,27 @@ void StorageManager::SpawnStorages(GameParameters* gameParameters) {
     storages.clear();
     if (!storageTemplate || !gameParameters) return;
     const int count = static_cast<int>(storagePoints.size());
-    const int luckyIndex = engine::Random::Range(0, count);
+    GameController* controller = GameController::Instance();
+    const int level = controller ? controller->level.Value() : 0;
+    // A row's economy follows the run's seed and its level; a row outside a game (no level to
+    // tell rows apart) draws its stream from the global generator.
+    EconomyDraws draws(controller ? engine::Random::Seed() : engine::Random::NextU32(), level);
+    const int luckyIndex = Pricing::LuckyIndex(count, draws);
 
     const std::vector<UAStorageData>* scripted = nullptr;
-    if (gameParameters->uaScenario) {
-        if (GameController* controller = GameController::Instance()) {
-            const auto& byLevel = gameParameters->uaScenario->storagesDataByLevel;
-            auto it = byLevel.find(controller->level.Value());
-            if (it != byLevel.end()) scripted = &it->second;
-        }
+    if (gameParameters->uaScenario && controller) {
+        const auto& byLevel = gameParameters->uaScenario->storagesDataByLevel;
+        auto it = byLevel.find(level);
+        if (it != byLevel.end()) scripted = &it->second;
     }
 
     for (int i = 0; i < count; ++i) {
         const size_t index = static_cast<size_t>(i);
         Storage* storage = Instantiate(index);
         if (!storage) continue;
-        const bool lucky =
-            i == luckyIndex || engine::Random::value() < gameParameters->extraLuckyProbability.Value();
+        const bool lucky = Pricing::IsLucky(i, luckyIndex, gameParameters->extraLuckyProbability.Value(), draws);
         const UAStorageData* data = scripted && index < scripted->size() ? &(*scripted)[index] : nullptr;
-        storage->Init(gameParameters, lucky, data);
+        storage->Init(gameParameters, lucky, data, &draws);
         DropIn(storage, index);
     }
     engine::TweenValues::DelayedCall(spawnMoveDuration * kFirstBounce, [] { engine::Haptics::HeavyImpact(); });

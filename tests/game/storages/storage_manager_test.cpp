@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
 #include "game/flow/game_controller.h"
@@ -108,6 +109,8 @@ TEST_F(StorageManagerTest, EveryRowHasALuckyStorageAndTheOthersFollowTheExtraCha
         parameters->extraLuckyProbability.SetValue(c.extraChance);
         std::vector<int> luckyAt(c.points);
         for (int row = 0; row < 30; ++row) {
+            // A row's draws follow the level: each row here is another level's.
+            GameController::Instance()->level.SetValue(row + 1);
             manager->ResetStorages(parameters);
             ASSERT_EQ(manager->storages.size(), c.points);
             EXPECT_EQ(LuckyCount(), c.lucky);
@@ -116,6 +119,25 @@ TEST_F(StorageManagerTest, EveryRowHasALuckyStorageAndTheOthersFollowTheExtraCha
         }
         for (int n : luckyAt) EXPECT_GT(n, 3) << "the guaranteed one moves along the row";
     }
+}
+
+// The economy of a row is drawn from the run's seed and the level alone: whatever else was drawn
+// in between, the same level gets the same row, and another level another one.
+TEST_F(StorageManagerTest, ARowFollowsTheSeedAndTheLevel) {
+    auto row = [&](int level) {
+        GameController::Instance()->level.SetValue(level);
+        manager->ResetStorages(parameters);
+        std::string drawn;
+        for (const auto& storage : manager->storages)
+            drawn += std::to_string(storage->isLucky()) + ":" + std::to_string(storage->totalValue()) + ":" +
+                     std::to_string(storage->items.size()) + " ";
+        Run(1.05f);
+        return drawn;
+    };
+    const std::string first = row(12);
+    for (int i = 0; i < 17; ++i) engine::Random::NextU32();
+    EXPECT_EQ(row(12), first);
+    EXPECT_NE(row(13), first);
 }
 
 TEST_F(StorageManagerTest, BuyingOneStorageHidesTheOtherPads) {
