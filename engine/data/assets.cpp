@@ -79,9 +79,10 @@ std::unique_ptr<Asset> CreateTyped(const Json& in, std::string_view name, const 
 }
 
 void ReadAssetFields(const Json& in, const TypeInfo& type, Asset& asset, ReadContext& ctx) {
-    if (!in.contains("fields")) return;
+    // Read also when absent, so that the defaults are held to the fields' limits.
+    static const Json kNone = Json::object();
     ReadContext::Scope scope(ctx, "fields");
-    type.ReadFields(in["fields"], type.Cast(asset), ctx);
+    type.ReadFields(in.contains("fields") ? in["fields"] : kNone, type.Cast(asset), ctx);
 }
 
 void Destroy(Asset& asset) {

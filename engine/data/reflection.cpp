@@ -9,6 +9,7 @@
 
 #include "engine/core/float_text.h"
 #include "engine/data/json_text.h"
+#include "engine/data/object_template.h"
 #include "engine/data/reflection_json.h"
 #include "engine/platform/asset_folder.h"
 
@@ -29,7 +30,185 @@ void CheckAssetFile(const FieldInfo& field, const Json& value, ReadContext& ctx)
         ctx.Error("missing " + kind->get<std::string>() + " \"" + name + "\" (no file " + path + ")");
 }
 
+// Limit checks: attribute keys written by InRange, AtLeast, Above, NotEmpty, Required, RootComponent.
+constexpr const char* kRange = "range";
+constexpr const char* kMin = "min";
+constexpr const char* kAbove = "above";
+constexpr const char* kNotEmpty = "notEmpty";
+constexpr const char* kRequired = "required";
+constexpr const char* kRootComponent = "rootComponent";
+
+std::string NumberText(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    // The shortest text that reads back as the value, as a float when it is one (1.2f, not 1.20000005).
+    const bool isFloat = static_cast<double>(static_cast<float>(v)) == v;
+    char text[32];
+    for (int precision = 6; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, v);
+        const double back = std::strtod(text, nullptr);
+        if (back == v || (isFloat && static_cast<float>(back) == static_cast<float>(v))) break;
+    }
+    return text;
+}
+
+struct NumberLimits {
+    bool any = false;
+    bool hasMin = false, minExclusive = false, hasMax = false;
+    double min = 0, max = 0;
+    std::string text;
+
+    void AddMin(double bound, bool exclusive) {
+        any = hasMin = true;
+        if (!minExclusive || !exclusive) minExclusive = exclusive;
+        min = bound;
+    }
+    bool Allows(double v) const {
+        if (!std::isfinite(v)) return false;
+        if (hasMin && (minExclusive ? !(v > min) : !(v >= min))) return false;
+        return !hasMax || v <= max;
+    }
+};
+
+NumberLimits LimitsOf(const Json& attributes) {
+    NumberLimits limits;
+    std::vector<std::string> parts;
+    if (auto it = attributes.find(kRange);
+        it != attributes.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+        limits.AddMin((*it)[0].get<double>(), false);
+        limits.hasMax = true;
+        limits.max = (*it)[1].get<double>();
+        parts.push_back("[" + NumberText(limits.min) + ", " + NumberText(limits.max) + "]");
+    }
+    if (auto it = attributes.find(kMin); it != attributes.end() && it->is_number()) {
+        limits.AddMin(it->get<double>(), false);
+        parts.push_back(">= " + NumberText(limits.min));
+    }
+    if (auto it = attributes.find(kAbove); it != attributes.end() && it->is_number()) {
+        limits.AddMin(it->get<double>(), true);
+        parts.push_back("> " + NumberText(limits.min));
+    }
+    for (const std::string& part : parts)
+        limits.text += (limits.text.empty() ? "" : " and ") + part;
+    return limits;
+}
+
+bool Flag(const Json& attributes, const char* key) {
+    auto it = attributes.find(key);
+    return it != attributes.end() && it->is_boolean() && it->get<bool>();
+}
+
+void CheckNumbers(const ValueType& type, const void* value, const NumberLimits& limits, bool absent,
+                  ReadContext& ctx) {
+    std::vector<double> numbers;
+    if (!type.Numbers(value, numbers)) return;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (limits.Allows(numbers[i])) continue;
+        std::string what = NumberText(numbers[i]);
+        if (numbers.size() > 1) what = "component " + std::to_string(i) + " (" + what + ")";
+        ctx.Error((absent ? "absent, and its default " + what : what) + " is out of range: allowed " +
+                  limits.text + (std::isfinite(numbers[i]) ? "" : ", finite"));
+        return;
+    }
+}
+
+// A template's root object has a component of the wanted type (or one derived from it).
+bool RootHas(const ObjectTemplate& tmpl, const TypeInfo& wanted) {
+    const Json& root = tmpl.data();
+    if (!root.is_object() || !root.contains("components") || !root["components"].is_array()) return false;
+    for (const Json& component : root["components"]) {
+        if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) continue;
+        const TypeInfo* type = TypeRegistry::Find(component["type"].get<std::string>());
+        if (type && type->IsA(wanted)) return true;
+    }
+    return false;
+}
+
+void CheckReference(const ValueType& type, const void* value, const Json* json, bool required,
+                    const std::string* rootComponent, ReadContext& ctx) {
+    const bool byName = type.kind() == FieldKind::AssetRef || type.kind() == FieldKind::TemplateRef;
+    // A path resolves once the hierarchy exists and reports there when it finds nothing; a name that
+    // could not be loaded has been reported already.
+    if (json && json->is_string()) {
+        if (!byName || !type.Target(value)) return;
+    }
+    const Object* target = type.Target(value);
+    if (!target) {
+        if (required)
+            ctx.Error(std::string(json ? "null" : "absent") + ", but a " + type.name() + " is required");
+        return;
+    }
+    if (!rootComponent || type.kind() != FieldKind::TemplateRef) return;
+    const TypeInfo* wanted = TypeRegistry::Find(*rootComponent);
+    const auto* tmpl = dynamic_cast<const ObjectTemplate*>(target);
+    if (!wanted) {
+        ctx.Error("the required root component type \"" + *rootComponent + "\" is not registered");
+    } else if (tmpl && !RootHas(*tmpl, *wanted)) {
+        ctx.Error("template \"" + tmpl->GetName() + "\" has no " + wanted->name() +
+                  " on its root object, which this field requires");
+    }
+}
+
+// Holds the value a field ended up with, read or default, to the limits declared beside it.
+void CheckLimits(const FieldInfo& field, const void* value, const Json* json, ReadContext& ctx) {
+    const Json& attributes = *field.attributes;
+    const ValueType& type = *field.type;
+    const bool list = type.kind() == FieldKind::List;
+    const NumberLimits limits = LimitsOf(attributes);
+    if (limits.any) {
+        if (list) {
+            for (size_t i = 0, n = type.Count(value); i < n; ++i)
+                if (const void* element = type.ElementAt(value, i)) {
+                    ReadContext::Scope scope(ctx, i);
+                    CheckNumbers(*type.element(), element, limits, json == nullptr, ctx);
+                }
+        } else {
+            CheckNumbers(type, value, limits, json == nullptr, ctx);
+        }
+    }
+    if (Flag(attributes, kNotEmpty)) {
+        const bool empty = list ? type.Count(value) == 0
+                                : type.kind() == FieldKind::String && static_cast<const std::string*>(value)->empty();
+        if (empty) ctx.Error(std::string(json ? "empty" : "absent") + ", but at least one entry is required");
+    }
+    const bool required = Flag(attributes, kRequired);
+    const auto root = attributes.find(kRootComponent);
+    const std::string* rootComponent =
+        root != attributes.end() && root->is_string() ? &root->get_ref<const std::string&>() : nullptr;
+    if (!required && !rootComponent) return;
+    if (!list) {
+        CheckReference(type, value, json, required, rootComponent, ctx);
+        return;
+    }
+    for (size_t i = 0, n = type.Count(value); i < n; ++i)
+        if (const void* element = type.ElementAt(value, i)) {
+            ReadContext::Scope scope(ctx, i);
+            const Json* item = json && json->is_array() && i < json->size() ? &(*json)[i] : nullptr;
+            CheckReference(*type.element(), element, item, required, rootComponent, ctx);
+        }
+}
+
+bool HasLimits(const FieldInfo& field) {
+    if (!field.attributes) return false;
+    for (const char* key : {kRange, kMin, kAbove, kNotEmpty, kRequired, kRootComponent})
+        if (field.attributes->contains(key)) return true;
+    return false;
+}
+
+AttributeSet One(const char* key, AttributeValue value) {
+    AttributeSet set;
+    set.entries.emplace_back(key, std::move(value));
+    return set;
+}
+
 }  // namespace
+
+AttributeSet InRange(double min, double max) { return One(kRange, AttributeValue{min, max}); }
+AttributeSet AtLeast(double min) { return One(kMin, AttributeValue(min)); }
+AttributeSet Above(double min) { return One(kAbove, AttributeValue(min)); }
+AttributeSet NotEmpty() { return One(kNotEmpty, AttributeValue(true)); }
+AttributeSet Required() { return One(kRequired, AttributeValue(true)); }
+AttributeSet RootComponent(std::string typeName) { return One(kRootComponent, AttributeValue(std::move(typeName))); }
 
 const char* FieldKindName(FieldKind kind) {
     switch (kind) {
@@ -142,6 +321,7 @@ void TypeInfo::ReadFields(const Json& in, void* instance, ReadContext& ctx) cons
         ctx.Error("expected an object, found " + internal::TypeOfJson(in));
         return;
     }
+    std::vector<bool> unreadable(fields_.size(), false);
     for (auto it = in.begin(); it != in.end(); ++it) {
         ReadContext::Scope scope(ctx, it.key());
         const FieldInfo* field = FindField(it.key());
@@ -149,8 +329,18 @@ void TypeInfo::ReadFields(const Json& in, void* instance, ReadContext& ctx) cons
             if (!ctx.allowUnknownFields) ctx.Error("unknown field of " + name_);
             continue;
         }
+        const size_t errorsBefore = ctx.errors().size();
         field->type->Read(it.value(), field->Address(instance), ctx);
         CheckAssetFile(*field, it.value(), ctx);
+        unreadable[static_cast<size_t>(field - fields_.data())] = ctx.errors().size() != errorsBefore;
+    }
+    // After every member is read, so that a field absent from the file is held to its limits too.
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const FieldInfo& field = fields_[i];
+        if (unreadable[i] || !HasLimits(field)) continue;
+        auto member = in.find(field.name);
+        ReadContext::Scope scope(ctx, field.name);
+        CheckLimits(field, field.Address(instance), member == in.end() ? nullptr : &*member, ctx);
     }
 }
 
@@ -380,6 +570,10 @@ public:
     std::string name() const override { return "float"; }
     void Read(const Json& in, void* value, ReadContext& ctx) const override { ReadFloat(in, *static_cast<float*>(value), ctx); }
     void Write(const void* value, Json& out, const WriteContext&) const override { out = FloatJson(*static_cast<const float*>(value)); }
+    bool Numbers(const void* value, std::vector<double>& out) const override {
+        out.push_back(*static_cast<const float*>(value));
+        return true;
+    }
 };
 
 class DoubleType final : public PlainValueType<double, FieldKind::Double> {
@@ -389,6 +583,10 @@ public:
     void Write(const void* value, Json& out, const WriteContext&) const override {
         const double d = *static_cast<const double*>(value);
         out = std::isfinite(d) ? Json(d) : Json(nullptr);
+    }
+    bool Numbers(const void* value, std::vector<double>& out) const override {
+        out.push_back(*static_cast<const double*>(value));
+        return true;
     }
 };
 
@@ -416,6 +614,11 @@ public:
         const auto& v = *static_cast<const Vector2*>(value);
         out = WriteComponents(kNames, {v.x, v.y});
     }
+    bool Numbers(const void* value, std::vector<double>& out) const override {
+        const auto& v = *static_cast<const Vector2*>(value);
+        out.insert(out.end(), {v.x, v.y});
+        return true;
+    }
 };
 
 class Vector3Type final : public PlainValueType<Vector3, FieldKind::Vector3> {
@@ -431,6 +634,11 @@ public:
     void Write(const void* value, Json& out, const WriteContext&) const override {
         const auto& v = *static_cast<const Vector3*>(value);
         out = WriteComponents(kNames, {v.x, v.y, v.z});
+    }
+    bool Numbers(const void* value, std::vector<double>& out) const override {
+        const auto& v = *static_cast<const Vector3*>(value);
+        out.insert(out.end(), {v.x, v.y, v.z});
+        return true;
     }
 };
 
@@ -494,6 +702,11 @@ public:
     void Write(const void* value, Json& out, const WriteContext&) const override {
         const auto& r = *static_cast<const Rect*>(value);
         out = WriteComponents(kNames, {r.x, r.y, r.width, r.height});
+    }
+    bool Numbers(const void* value, std::vector<double>& out) const override {
+        const auto& r = *static_cast<const Rect*>(value);
+        out.insert(out.end(), {r.x, r.y, r.width, r.height});
+        return true;
     }
 };
 
@@ -611,6 +824,11 @@ void IntegerValueType::Read(const Json& in, void* value, ReadContext& ctx) const
     int64_t v = 0;
     if (ReadInteger(in, MinOf(size_, signed_), MaxOf(size_, signed_), v, ctx))
         StoreInteger(value, size_, static_cast<uint64_t>(v));
+}
+
+bool IntegerValueType::Numbers(const void* value, std::vector<double>& out) const {
+    out.push_back(signed_ ? static_cast<double>(LoadSigned(value, size_)) : static_cast<double>(LoadUnsigned(value, size_)));
+    return true;
 }
 
 void IntegerValueType::Write(const void* value, Json& out, const WriteContext&) const {

@@ -203,6 +203,28 @@ public:
     virtual const TypeInfo* record() const { return nullptr; }
     // Enums: names and values in declaration order.
     virtual const std::vector<std::pair<std::string, int64_t>>* enumValues() const { return nullptr; }
+    // Numbers, vectors and rects: appends the numbers the value holds (for limit checks); false for
+    // other kinds.
+    virtual bool Numbers(const void* value, std::vector<double>& out) const {
+        (void)value;
+        (void)out;
+        return false;
+    }
+    // Lists: how many elements, and the address of one (null for std::vector<bool>).
+    virtual size_t Count(const void* value) const {
+        (void)value;
+        return 0;
+    }
+    virtual const void* ElementAt(const void* value, size_t index) const {
+        (void)value;
+        (void)index;
+        return nullptr;
+    }
+    // References: the referenced object, null when unset.
+    virtual const Object* Target(const void* value) const {
+        (void)value;
+        return nullptr;
+    }
 };
 
 // The value of a field's or method's attribute; kept as JSON once declared.
@@ -228,6 +250,24 @@ struct AttributeValue {
 struct AttributeSet {
     std::vector<std::pair<std::string, AttributeValue>> entries;
 };
+
+// Valid values of an authored field, declared beside it: `.Field("price", &Item::price).Attr(engine::Above(0))`.
+// Every read of a type's fields (assets, templates, scenes, save records) checks the whole instance
+// afterwards, so a field left out of the file is held to them through its default too; a value
+// outside them is an error naming the file, the field and what is allowed. Numeric limits apply to
+// the number, to each component of a vector or rect and to each element of a list; NaN and the
+// infinities never pass them. "range" is also the inspector's slider range.
+AttributeSet InRange(double min, double max);  // min <= v <= max
+AttributeSet AtLeast(double min);              // v >= min
+AttributeSet Above(double min);                // v > min
+AttributeSet NotEmpty();                       // a list or string with at least one element
+AttributeSet Required();                       // a reference (or each reference of a list) not null
+// A template reference whose template has a component of this registered type on its root.
+AttributeSet RootComponent(std::string typeName);
+template <class T>
+AttributeSet RootComponent() {
+    return RootComponent(TypeName<T>());
+}
 
 struct FieldInfo {
     std::string name;
@@ -541,6 +581,7 @@ public:
     void Read(const Json& in, void* value, ReadContext& ctx) const override;
     void Write(const void* value, Json& out, const WriteContext& ctx) const override;
     void Copy(const void* from, void* to, const CloneMap&) const override { std::memcpy(to, from, size_); }
+    bool Numbers(const void* value, std::vector<double>& out) const override;
 
 private:
     size_t size_;
@@ -587,6 +628,10 @@ public:
     void Read(const Json& in, void* value, ReadContext& ctx) const override;
     void Write(const void* value, Json& out, const WriteContext& ctx) const override;
     void Copy(const void* from, void* to, const CloneMap& map) const override;
+    size_t Count(const void* value) const override { return access_.size(value); }
+    const void* ElementAt(const void* value, size_t index) const override {
+        return access_.at ? access_.at(const_cast<void*>(value), index) : nullptr;
+    }
 
 private:
     ValueTypeGetter element_;
@@ -669,6 +714,7 @@ public:
     void Read(const Json& in, void* value, ReadContext& ctx) const override;
     void Write(const void* value, Json& out, const WriteContext& ctx) const override;
     void Copy(const void* from, void* to, const CloneMap& map) const override;
+    const Object* Target(const void* value) const override { return access_.get(value); }
 
 private:
     bool byName() const { return kind_ == FieldKind::AssetRef || kind_ == FieldKind::TemplateRef; }

@@ -8,6 +8,10 @@
 #include "engine/data/reflection_json.h"
 
 namespace engine {
+namespace {
+// An empty scene is written as "objects": []; a file without it is most likely not a scene at all.
+constexpr const char* kNoObjects = "a scene file needs \"objects\", the array of its root objects";
+}  // namespace
 
 bool BuildScene(World& world, const Json& data, const std::string& file) {
     ReadContext ctx(file);
@@ -22,10 +26,12 @@ bool BuildScene(World& world, const Json& data, const std::string& file) {
                     ReadContext::Scope member(ctx, it.key());
                     ctx.Error("unknown member of a scene file (expected \"objects\")");
                 }
-            if (data.contains("objects") && !data["objects"].is_array()) {
+            if (!data.contains("objects")) {
+                ctx.Error(kNoObjects);
+            } else if (!data["objects"].is_array()) {
                 ReadContext::Scope member(ctx, "objects");
                 ctx.Error("expected an array of objects");
-            } else if (data.contains("objects")) {
+            } else {
                 ReadContext::Scope member(ctx, "objects");
                 const Json& objects = data["objects"];
                 internal::TemplateStack stack;
@@ -78,7 +84,9 @@ public:
                     ReadContext::Scope member(ctx_, it.key());
                     ctx_.Error("unknown member of a scene file (expected \"objects\")");
                 }
-            if (data_.contains("objects") && !data_["objects"].is_array()) {
+            if (!data_.contains("objects")) {
+                ctx_.Error(kNoObjects);
+            } else if (!data_["objects"].is_array()) {
                 ReadContext::Scope member(ctx_, "objects");
                 ctx_.Error("expected an array of objects");
             }

@@ -42,9 +42,13 @@ public:
 
     static void Reflect(TypeBuilder<NavMeshAgent>& t) {
         t.Field("speed", &NavMeshAgent::speed)
+            .Attr(Above(0))
             .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+            .Attr(AtLeast(0))
             .Field("acceleration", &NavMeshAgent::acceleration)
-            .Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+            .Attr(Above(0))
+            .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+            .Attr(AtLeast(0));
     }
 
 protected:

@@ -31,7 +31,7 @@ public:
     void Reset();
 
     static void Reflect(engine::TypeBuilder<Currency>& t) {
-        t.Base<DrovaneTools::AssetWithId>().Field("startValue", &Currency::startValue);
+        t.Base<DrovaneTools::AssetWithId>().Field("startValue", &Currency::startValue).Attr(engine::AtLeast(0));
     }
 };
 

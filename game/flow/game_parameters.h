@@ -39,13 +39,22 @@ public:
 
     static void Reflect(engine::TypeBuilder<GameParameters>& t) {
         t.Field("luckyProbabilityIncrease", &GameParameters::luckyProbabilityIncrease)
+            .Attr(engine::InRange(0, 1))
             .Field("unlockValueMultiplier", &GameParameters::unlockValueMultiplier)
+            .Attr(engine::Above(0))
             .Field("minValue", &GameParameters::minValue)
+            .Attr(engine::Above(0))
             .Field("minValueRatio", &GameParameters::minValueRatio)
+            .Attr(engine::Above(0))
             .Field("maxValueRatio", &GameParameters::maxValueRatio)
+            .Attr(engine::Above(0))
             .Field("luckyStorageValueMultiplier", &GameParameters::luckyStorageValueMultiplier)
+            .Attr(engine::Above(0))
             .Field("itemsData", &GameParameters::itemsData)
+            .Attr(engine::NotEmpty())
+            .Attr(engine::Required())
             .Field("itemsSpawnData", &GameParameters::itemsSpawnData)
+            .Attr(engine::NotEmpty())
             .Field("uaScenario", &GameParameters::uaScenario);
     }
 };

@@ -15,7 +15,11 @@ public:
     engine::Ref<engine::ObjectTemplate> itemTemplate;  // a template whose root has a StorageItem
 
     static void Reflect(engine::TypeBuilder<ItemData>& t) {
-        t.Field("price", &ItemData::price).Field("itemTemplate", &ItemData::itemTemplate);
+        t.Field("price", &ItemData::price)
+            .Attr(engine::Above(0))
+            .Field("itemTemplate", &ItemData::itemTemplate)
+            .Attr(engine::Required())
+            .Attr(engine::RootComponent("StorageYard.StorageItem"));
     }
 };
 

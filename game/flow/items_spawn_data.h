@@ -14,9 +14,13 @@ struct ItemsSpawnData {
 
     static void Reflect(engine::TypeBuilder<ItemsSpawnData>& t) {
         t.Field("itemCount", &ItemsSpawnData::itemCount)
+            .Attr(engine::AtLeast(1))
             .Field("chanceWeigh", &ItemsSpawnData::chanceWeigh)
+            .Attr(engine::AtLeast(0))
             .Field("commonEstimationClues", &ItemsSpawnData::commonEstimationClues)
-            .Field("luckyEstimationClues", &ItemsSpawnData::luckyEstimationClues);
+            .Attr(engine::AtLeast(0))
+            .Field("luckyEstimationClues", &ItemsSpawnData::luckyEstimationClues)
+            .Attr(engine::AtLeast(0));
     }
 };
 

@@ -14,7 +14,7 @@ struct UAStorageData {
     std::vector<engine::Ref<ItemData>> items;
 
     static void Reflect(engine::TypeBuilder<UAStorageData>& t) {
-        t.Field("isLucky", &UAStorageData::isLucky).Field("items", &UAStorageData::items);
+        t.Field("isLucky", &UAStorageData::isLucky).Field("items", &UAStorageData::items).Attr(engine::NotEmpty()).Attr(engine::Required());
     }
 };
 

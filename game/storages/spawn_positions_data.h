@@ -14,7 +14,10 @@ struct SpawnPositionsData {
     std::vector<engine::Ref<engine::Transform>> spawnPoints;  // at least itemCount long
 
     static void Reflect(engine::TypeBuilder<SpawnPositionsData>& t) {
-        t.Field("itemCount", &SpawnPositionsData::itemCount).Field("spawnPoints", &SpawnPositionsData::spawnPoints);
+        t.Field("itemCount", &SpawnPositionsData::itemCount)
+            .Attr(engine::AtLeast(1))
+            .Field("spawnPoints", &SpawnPositionsData::spawnPoints)
+            .Attr(engine::Required());
     }
 };
 

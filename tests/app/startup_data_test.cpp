@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "support/deep_json.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -33,6 +35,21 @@ std::string ReadSource(const std::string& relative) {
     const char* source = std::getenv("SY_SOURCE_DIR");
     std::ifstream in(std::string(source ? source : ".") + "/" + relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The shipped file with the value at a JSON pointer replaced, or removed when `value` is absent.
+std::string Mutated(const std::string& relative, const std::string& pointer, const char* value) {
+    nlohmann::ordered_json data = nlohmann::ordered_json::parse(ReadSource("assets/" + relative));
+    const nlohmann::ordered_json::json_pointer at(pointer);
+    EXPECT_TRUE(data.contains(at)) << relative << " has nothing at " << pointer;
+    if (value) {
+        data[at] = nlohmann::ordered_json::parse(value);
+    } else {
+        nlohmann::ordered_json& parent = data[at.parent_pointer()];
+        if (parent.is_array()) parent.erase(static_cast<size_t>(std::stoul(at.back())));
+        else parent.erase(at.back());
+    }
+    return data.dump(2);
 }
 
 // Broken data that the first scene needs stops the program before its first frame, with the file and
@@ -151,9 +168,92 @@ TEST(StartupData, AFileOnlyAnotherRunReadsStopsTheGameToo) {
     }
 }
 
-// Simulated ad settings out of their range stop a run that would use them; a run on another
-// backend does not read them and starts.
-TEST(StartupData, SimulatedAdSettingsOutOfRangeStopARunThatUsesThem) {
+// Authored values outside the limits declared beside their fields stop start-up, each named by its
+// file, its field and what is allowed: one mutation of the shipped data per row.
+TEST(StartupData, ValuesOutsideTheirDeclaredLimitsStopTheProgram) {
+    const struct {
+        const char* file;
+        const char* pointer;
+        const char* value;  // JSON; null removes the member
+        const char* error;  // after "<assets>/<file>: "
+    } cases[] = {
+        {"data/items/Lamp.json", "/fields/price", "-5", "fields.price: -5 is out of range: allowed > 0"},
+        {"data/items/Lamp.json", "/fields/price", "0", "fields.price: 0 is out of range: allowed > 0"},
+        {"data/items/Lamp.json", "/fields/price", nullptr,
+         "fields.price: absent, and its default 0 is out of range: allowed > 0"},
+        {"data/items/Lamp.json", "/fields/price", "1e39", "fields.price: inf is out of range: allowed > 0, finite"},
+        {"data/items/Lamp.json", "/fields/itemTemplate", nullptr,
+         "fields.itemTemplate: absent, but a Ref<engine.ObjectTemplate> is required"},
+        {"data/items/Lamp.json", "/fields/itemTemplate", R"("trade/MoneyPack")",
+         "fields.itemTemplate: template \"trade/MoneyPack\" has no StorageYard.StorageItem on its root object"},
+        {"data/Money.json", "/fields/startValue", "-100", "fields.startValue: -100 is out of range: allowed >= 0"},
+        {"data/Money.json", "/fields/startValue", "3.5e38",
+         "fields.startValue: inf is out of range: allowed >= 0, finite"},
+        {"data/GameParameters.json", "/fields/luckyProbabilityIncrease", "1.5",
+         "fields.luckyProbabilityIncrease: 1.5 is out of range: allowed [0, 1]"},
+        {"data/GameParameters.json", "/fields/unlockValueMultiplier", "0",
+         "fields.unlockValueMultiplier: 0 is out of range: allowed > 0"},
+        {"data/GameParameters.json", "/fields/minValue", "-100", "fields.minValue: -100 is out of range: allowed > 0"},
+        {"data/GameParameters.json", "/fields/minValueRatio", "0", "fields.minValueRatio: 0 is out of range: allowed > 0"},
+        {"data/GameParameters.json", "/fields/maxValueRatio", "-1.2",
+         "fields.maxValueRatio: -1.2 is out of range: allowed > 0"},
+        {"data/GameParameters.json", "/fields/luckyStorageValueMultiplier", "0",
+         "fields.luckyStorageValueMultiplier: 0 is out of range: allowed > 0"},
+        {"data/GameParameters.json", "/fields/itemsSpawnData", "[]",
+         "fields.itemsSpawnData: empty, but at least one entry is required"},
+        {"data/GameParameters.json", "/fields/itemsSpawnData", nullptr,
+         "fields.itemsSpawnData: absent, but at least one entry is required"},
+        {"data/GameParameters.json", "/fields/itemsSpawnData/0/itemCount", "0",
+         "fields.itemsSpawnData[0].itemCount: 0 is out of range: allowed >= 1"},
+        {"data/GameParameters.json", "/fields/itemsSpawnData/2/itemCount", "-3",
+         "fields.itemsSpawnData[2].itemCount: -3 is out of range: allowed >= 1"},
+        {"data/GameParameters.json", "/fields/itemsSpawnData/1/chanceWeigh", "-1",
+         "fields.itemsSpawnData[1].chanceWeigh: -1 is out of range: allowed >= 0"},
+        {"data/GameParameters.json", "/fields/itemsData", "[]", "fields.itemsData: empty, but at least one entry is required"},
+        {"data/GameParameters.json", "/fields/itemsData/2", "null",
+         "fields.itemsData[2]: null, but a Ref<StorageYard.ItemData> is required"},
+        {"data/UALevelsData.json", "/fields/levelsData/1/storagesData/0/items/1", "null",
+         "fields.levelsData[1].storagesData[0].items[1]: null, but a Ref<StorageYard.ItemData> is required"},
+        {"data/TouchSettings.json", "/fields/touchRectArea", "[0, 0, 1.5, 1]",
+         "fields.touchRectArea: component 2 (1.5) is out of range: allowed [0, 1]"},
+        {"data/TouchSettings.json", "/fields/MaxSimultaneousTouch", "0",
+         "fields.MaxSimultaneousTouch: 0 is out of range: allowed >= 1"},
+        {"scenes/Yard.json", "/objects/6/children/0/children/0/components/1/fields/movementRadius", "0",
+         "objects[6].children[0].children[0].components[1].fields.movementRadius: 0 is out of range: allowed > 0"},
+        {"templates/trade/Buyer.json", "/components/0/fields/speed", "0",
+         "components[0].fields.speed: 0 is out of range: allowed > 0"},
+        {"templates/trade/Buyer.json", "/components/0/fields/speed", "-4",
+         "components[0].fields.speed: -4 is out of range: allowed > 0"},
+        {"templates/trade/SalesSlot.json", "/components/2/fields/moneyPackSpawnCount", "0",
+         "components[2].fields.moneyPackSpawnCount: 0 is out of range: allowed >= 1"},
+        // A money pack without its components is refused where it is used.
+        {"templates/trade/MoneyPack.json", "/components", "[]", nullptr},
+        {"templates/storages/Storage.json", "/components/0/fields/spawnPositions/2/spawnPoints/1", "null",
+         "components[0].fields.spawnPositions[2].spawnPoints[1]: null, but a Ref<engine.Transform> is required"},
+        {"scenes/Yard.json", "/objects", nullptr, "a scene file needs \"objects\", the array of its root objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.pointer + " = " + (c.value ? c.value : "(removed)"));
+        sy_test::TempDir dir;
+        const std::string assets = BreakAssets(dir, c.file, Mutated(c.file, c.pointer, c.value));
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            "--headless --frames 2 --data-dir '" + dir.File("data") + "'", "SY_ASSETS_DIR='" + assets + "'");
+        EXPECT_EQ(r.code, 1) << r.out;
+        const std::string error =
+            c.error ? assets + "/" + c.file + ": " + c.error
+                    : assets + "/templates/trade/SalesSlot.json: components[2].fields.moneyPackTemplate: template "
+                               "\"trade/MoneyPack\" has no StorageYard.MoneyPack on its root object";
+        EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
+        const size_t last = r.out.find("storage-yard: cannot start: broken data in ");
+        ASSERT_NE(last, std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.error ? c.file : "templates/trade/SalesSlot.json", last), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "no frame may run: " << r.out;
+    }
+}
+
+// Simulated ad settings out of their declared range stop every run, as any broken file does: the
+// resource is read at start whichever backend the run picks.
+TEST(StartupData, SimulatedAdSettingsOutOfRangeStopEveryRun) {
     const std::string constants = ReadSource("assets/resources/DrovaneConstants.json");
     ASSERT_NE(constants.find("\"interstitialFillRate\": 0.9"), std::string::npos);
     sy_test::TempDir dir;
@@ -161,22 +261,21 @@ TEST(StartupData, SimulatedAdSettingsOutOfRangeStopARunThatUsesThem) {
         BreakAssets(dir, "resources/DrovaneConstants.json",
                     Replaced(constants, "\"interstitialFillRate\": 0.9", "\"interstitialFillRate\": 1.5"));
     const std::string env = "SY_ASSETS_DIR='" + assets + "'";
-    const sy_test::ProgramResult simulated = sy_test::RunStorageYard(
-        "--headless --ads simulated --frames 2 --data-dir '" + dir.File("simulated") + "'", env);
-    EXPECT_EQ(simulated.code, 1) << simulated.out;
-    EXPECT_NE(simulated.out.find("SimulatedAdvertisement.interstitialFillRate must lie in [0, 1], not 1.5"),
-              std::string::npos)
-        << simulated.out;
-    EXPECT_NE(simulated.out.find(
-                  "storage-yard: cannot start: broken data in resources/DrovaneConstants.json under " +
-                  assets + " (errors above)"),
-              std::string::npos)
-        << simulated.out;
-    EXPECT_EQ(simulated.out.find("\"frames\""), std::string::npos) << "no frame may run: " << simulated.out;
-
-    const sy_test::ProgramResult preview = sy_test::RunStorageYard(
-        "--headless --ads preview --frames 2 --data-dir '" + dir.File("preview") + "'", env);
-    EXPECT_EQ(preview.code, 0) << preview.out;
+    for (const char* ads : {"simulated", "preview"}) {
+        SCOPED_TRACE(ads);
+        const sy_test::ProgramResult r = sy_test::RunStorageYard(
+            std::string("--headless --ads ") + ads + " --frames 2 --data-dir '" + dir.File(ads) + "'", env);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find("fields.SimulatedAdvertisement.interstitialFillRate: 1.5 is out of range: "
+                             "allowed [0, 1]"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("storage-yard: cannot start: broken data in resources/DrovaneConstants.json under " +
+                             assets + " (errors above)"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "no frame may run: " << r.out;
+    }
 }
 
 }  // namespace

@@ -27,16 +27,23 @@ public:
         t.Field("useRectZone", &TouchManagerSettings::useRectZone)
             .Field("touchZoneInverse", &TouchManagerSettings::touchZoneInverse)
             .Field("touchRectArea", &TouchManagerSettings::touchRectArea)
+            .Attr(engine::InRange(0, 1))
             .Field("MaxSimultaneousTouch", &TouchManagerSettings::MaxSimultaneousTouch)
+            .Attr(engine::AtLeast(1))
             .Field("overrideDoubleTouchMode", &TouchManagerSettings::overrideDoubleTouchMode)
             .Field("useTwoFingerTouch", &TouchManagerSettings::useTwoFingerTouch)
             .Field("useMoveType", &TouchManagerSettings::useMoveType)
             .Field("moveTypeSensitivity", &TouchManagerSettings::moveTypeSensitivity)
+            .Attr(engine::AtLeast(0))
             .Field("useDragRestriction", &TouchManagerSettings::useDragRestriction)
             .Field("dragTreshold", &TouchManagerSettings::dragTreshold)
+            .Attr(engine::AtLeast(0))
             .Field("TapTreshold", &TouchManagerSettings::TapTreshold)
+            .Attr(engine::AtLeast(0))
             .Field("swipeMaxDuration", &TouchManagerSettings::swipeMaxDuration)
-            .Field("swipeMinLength", &TouchManagerSettings::swipeMinLength);
+            .Attr(engine::AtLeast(0))
+            .Field("swipeMinLength", &TouchManagerSettings::swipeMinLength)
+            .Attr(engine::AtLeast(0));
     }
 };
 

@@ -81,11 +81,15 @@ public:
     static void Reflect(engine::TypeBuilder<VirtualJoystick>& t) {
         t.Field("activeAtStart", &VirtualJoystick::activeAtStart)
             .Field("movementRadius", &VirtualJoystick::movementRadius)
+            .Attr(engine::Above(0))
             .Field("joystickType", &VirtualJoystick::joystickType)
             .Field("followSmoothTime", &VirtualJoystick::followSmoothTime)
+            .Attr(engine::AtLeast(0))
             .Field("fixedExtraRadius", &VirtualJoystick::fixedExtraRadius)
+            .Attr(engine::AtLeast(0))
             .Field("deadZoneType", &VirtualJoystick::deadZoneType)
-            .Field("deadZoneRadius", &VirtualJoystick::deadZoneRadius);
+            .Field("deadZoneRadius", &VirtualJoystick::deadZoneRadius)
+            .Attr(engine::AtLeast(0));
     }
     friend void ReflectEnum(engine::EnumBuilder<JoystickTypes>& e) {
         e.Value("Default", JoystickTypes::Default)

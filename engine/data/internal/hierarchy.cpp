@@ -90,9 +90,10 @@ const TypeInfo* ComponentTypeOf(const Json& entry, ComponentEntry& out, ReadCont
 }
 
 void ReadComponentFields(const TypeInfo& type, const Json& entry, void* instance, ReadContext& ctx) {
-    if (!entry.contains("fields")) return;
+    // Read also when absent, so that the defaults are held to the fields' limits.
+    static const Json kNone = Json::object();
     ReadContext::Scope scope(ctx, "fields");
-    type.ReadFields(entry["fields"], instance, ctx);
+    type.ReadFields(entry.contains("fields") ? entry["fields"] : kNone, instance, ctx);
 }
 
 bool CheckEntryIsObject(const Json& entry, ReadContext& ctx) {
