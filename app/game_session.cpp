@@ -21,6 +21,7 @@
 #include "game/minigame/estimation_minigame_route.h"
 #include "toolkit/core/device/device.h"
 #include "toolkit/pooling/pooler.h"
+#include "toolkit/prefs_property/prefs_properties.h"
 #include "toolkit/sdk/drovane_internal.h"
 #include "toolkit/sdk/internal/advertisement/advertisement_manager.h"
 #include "toolkit/sdk/plexa_manager/advertisement.h"
@@ -36,7 +37,8 @@ constexpr const char* kAdController = "ads/Advertisement";
 constexpr const char* kYardPlacement = "Yard";
 
 int StoredLevel() {
-    return engine::Prefs::GetInt(kLevelKey, 1);
+    // Through the game's property, so that a level row of the wrong type is repaired, not read as 1.
+    return DrovaneTools::PrefsProperty::Int(kLevelKey, 1).Value();
 }
 
 // Ends the run, windowed or headless, once enough levels are completed.

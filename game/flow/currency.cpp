@@ -1,11 +1,25 @@
 #include "game/flow/currency.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "toolkit/prefs_property/prefs_properties.h"
 
 namespace StorageYard {
 
 float Currency::Value() const {
-    return engine::Prefs::GetFloat(InternalID(), startValue);
+    const float stored = DrovaneTools::PrefsProperty::Float(InternalID(), startValue).Value();
+    if (std::isfinite(stored) && stored >= 0.0f) return stored;
+    // No play leads there and none leads out of it (nothing can be bought, or buying pays): the
+    // amount is set back to the start.
+    char text[160];
+    std::snprintf(text, sizeof text, "the stored amount %g is not a usable amount; repaired: set to its start value %g",
+                  static_cast<double>(stored), static_cast<double>(startValue));
+    engine::Log::Warning("Currency \"" + GetName() + "\": " + text);
+    engine::Prefs::SetFloat(InternalID(), startValue);
+    return startValue;
 }
 
 void Currency::SetValue(float value) {

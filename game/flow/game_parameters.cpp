@@ -1,6 +1,7 @@
 #include "game/flow/game_parameters.h"
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 
 namespace StorageYard {
 
@@ -16,6 +17,17 @@ bool GameParameters::ParseItemsSpawnData() {
         }
     }
     return ok;
+}
+
+bool GameParameters::StoredLastUnlockPrice(int& price) {
+    if (!engine::Prefs::HasKey(lastStorageUnlockPrice.key)) return false;
+    price = lastStorageUnlockPrice.Value();
+    if (price >= 0) return true;
+    engine::Log::Warning("GameParameters \"" + GetName() + "\": the stored " + lastStorageUnlockPrice.key + " " +
+                         std::to_string(price) +
+                         " is negative; repaired: removed, so the next storage is priced as a first purchase");
+    engine::Prefs::DeleteKey(lastStorageUnlockPrice.key);
+    return false;
 }
 
 }  // namespace StorageYard

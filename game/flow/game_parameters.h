@@ -36,6 +36,9 @@ public:
     // Rebuilds itemsSpawnDataByItemCount from itemsSpawnData. A repeated item count is broken data:
     // it is logged as an error, the first entry stays and false is returned.
     bool ParseItemsSpawnData();
+    // The last unlock price paid, when one is stored. A negative one (no price is) is repaired with
+    // a warning: removed, so that the next row is priced as a first purchase.
+    bool StoredLastUnlockPrice(int& price);
 
     static void Reflect(engine::TypeBuilder<GameParameters>& t) {
         t.Field("luckyProbabilityIncrease", &GameParameters::luckyProbabilityIncrease)

@@ -69,9 +69,9 @@ void Storage::Init(GameParameters* parameters, bool lucky, const UAStorageData* 
 
     EconomyDraws ownDraws(engine::Random::NextU32(), 0);
     EconomyDraws& draws = rowDraws ? *rowDraws : ownDraws;
-    const bool paidBefore = engine::Prefs::HasKey(parameters->lastStorageUnlockPrice.key);
-    const int price = Pricing::UnlockPrice(*parameters, paidBefore,
-                                           paidBefore ? parameters->lastStorageUnlockPrice.Value() : 0,
+    int stored = 0;
+    const bool paidBefore = parameters->StoredLastUnlockPrice(stored);
+    const int price = Pricing::UnlockPrice(*parameters, paidBefore, paidBefore ? stored : 0,
                                            money ? money->Value() : 0.0f);
     unlockPrice_ = price;
     engine::Log::Message("Storage unlock price is: " + std::to_string(price), this);

@@ -1,5 +1,10 @@
 #include "toolkit/prefs_property/prefs_properties.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "toolkit/prefs_property/internal/stored_forms.h"
@@ -76,6 +81,80 @@ engine::Color GetC(const float* f) {
     return {f[0], f[1], f[2], f[3]};
 }
 
+const char* TypeNameOf(const engine::IPrefsStore::Value& v) {
+    if (std::holds_alternative<int>(v)) return "int";
+    if (std::holds_alternative<float>(v)) return "float";
+    return "string";
+}
+
+std::string Plain(const engine::IPrefsStore::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(*f));
+        return text;
+    }
+    return "\"" + std::get<std::string>(v) + "\"";
+}
+
+std::string Describe(const engine::IPrefsStore::Value& v) {
+    return std::string("the ") + TypeNameOf(v) + " " + Plain(v);
+}
+
+// A value of another stored type that holds a T exactly: a whole float or its text for an int,
+// an int or a number's text for a float, any number as text for a string.
+template <class T>
+std::optional<T> Converted(const engine::IPrefsStore::Value& v) {
+    if constexpr (std::is_same_v<T, int>) {
+        if (const float* f = std::get_if<float>(&v)) {
+            if (std::isfinite(*f) && std::trunc(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f)
+                return static_cast<int>(*f);
+        } else if (const std::string* text = std::get_if<std::string>(&v)) {
+            int value = 0;
+            auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+            if (ec == std::errc() && end == text->data() + text->size() && !text->empty()) return value;
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (const int* i = std::get_if<int>(&v)) {
+            return static_cast<float>(*i);
+        } else if (const std::string* text = std::get_if<std::string>(&v)) {
+            // Decimal text only: no leading space, no hex form.
+            if (!text->empty() && text->find_first_not_of("0123456789+-.eE") == std::string::npos) {
+                char* end = nullptr;
+                const float value = std::strtof(text->c_str(), &end);
+                if (end == text->c_str() + text->size()) return value;
+            }
+        }
+    } else {
+        if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+        if (const float* f = std::get_if<float>(&v)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.9g", static_cast<double>(*f));
+            return std::string(text);
+        }
+    }
+    return std::nullopt;
+}
+
+// The value under key as a T. A row of another type is repaired, with a warning: rewritten as a T
+// when it holds one exactly, else removed so that the default holds from now on.
+template <class T>
+T ReadRepaired(const std::string& key, const T& fallback, const char* typeName) {
+    engine::IPrefsStore::Value v;
+    if (!Prefs::Store().Get(key, v)) return fallback;
+    if (const T* value = std::get_if<T>(&v)) return *value;
+    const std::string stored = "PrefsProperty: \"" + key + "\" holds " + Describe(v) + ", not a " + typeName;
+    if (std::optional<T> converted = Converted<T>(v)) {
+        Prefs::Store().Set(key, *converted);
+        engine::Log::Warning(stored + "; repaired: kept as " + Describe(*converted));
+        return *converted;
+    }
+    Prefs::Store().DeleteKey(key);
+    engine::Log::Warning(stored + "; repaired: removed, so it reads as its default " +
+                         Plain(engine::IPrefsStore::Value(fallback)));
+    return fallback;
+}
+
 }  // namespace
 
 namespace internal {
@@ -88,28 +167,28 @@ void ReportNegativeSize(const std::string& key, int size) {
 // --- single values -------------------------------------------------------------------------------
 
 int32_t Int::PPGet() const {
-    return Prefs::GetInt(key, defaultValue);
+    return ReadRepaired<int>(key, defaultValue, "int");
 }
 void Int::PPSet(const int32_t& value) {
     Prefs::SetInt(key, value);
 }
 
 float Float::PPGet() const {
-    return Prefs::GetFloat(key, defaultValue);
+    return ReadRepaired<float>(key, defaultValue, "float");
 }
 void Float::PPSet(const float& value) {
     Prefs::SetFloat(key, value);
 }
 
 bool Bool::PPGet() const {
-    return Prefs::GetInt(key, defaultValue ? 1 : 0) == 1;
+    return ReadRepaired<int>(key, defaultValue ? 1 : 0, "int") == 1;
 }
 void Bool::PPSet(const bool& value) {
     Prefs::SetInt(key, value ? 1 : 0);
 }
 
 std::string String::PPGet() const {
-    return Prefs::GetString(key, defaultValue);
+    return ReadRepaired<std::string>(key, defaultValue, "string");
 }
 void String::PPSet(const std::string& value) {
     Prefs::SetString(key, value);

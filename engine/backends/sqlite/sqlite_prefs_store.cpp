@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -99,6 +102,34 @@ void Finalize(sqlite3_stmt*& statement) {
     statement = nullptr;
 }
 
+// A row's value as its declared type, when its text holds one exactly; none otherwise.
+std::optional<IPrefsStore::Value> AsDeclared(int type, const std::string& storage, const std::string& text) {
+    if (storage == "null" || storage == "blob") return std::nullopt;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    switch (type) {
+        case kInt: {
+            int i = 0;
+            if (auto [at, ec] = std::from_chars(begin, end, i); ec == std::errc() && at == end && begin != end) return i;
+            char* stop = nullptr;
+            const double d = std::strtod(text.c_str(), &stop);
+            if (!text.empty() && stop == text.c_str() + text.size() && std::isfinite(d) && std::trunc(d) == d &&
+                d >= -2147483648.0 && d < 2147483648.0)
+                return static_cast<int>(d);
+            return std::nullopt;
+        }
+        case kFloat: {
+            if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+            char* stop = nullptr;
+            const float f = std::strtof(text.c_str(), &stop);
+            if (stop == text.c_str() + text.size()) return f;
+            return std::nullopt;
+        }
+        case kString: return text;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string& error) {
@@ -122,6 +153,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
             code = sqlite3_extended_errcode(store->db_);
             return nullptr;
         }
+        store->RepairRows();
         return store;
     };
 
@@ -176,6 +208,53 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     if (auto store = attempt({}, again, damaged, code)) return store;
     error = "cannot create the preferences store " + path + ": " + again;
     return nullptr;
+}
+
+// Rows that no read can use (a type code this store does not write, a value of another kind than its
+// type: an int row holding text reads as 0) are repaired once, at open, with a warning each:
+// rewritten when their value holds their type exactly (the text "5" in an int row), else removed
+// so that their key reads as absent and its owner's default holds.
+void SqlitePrefsStore::RepairRows() {
+    sqlite3_stmt* scan = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT key, type, typeof(value), CAST(value AS TEXT) FROM prefs WHERE type NOT IN (0, 1, 2)"
+                           " OR typeof(type) <> 'integer'"
+                           " OR (type = 0 AND typeof(value) <> 'integer')"
+                           " OR (type = 1 AND typeof(value) NOT IN ('real', 'integer', 'null'))"
+                           " OR (type = 2 AND typeof(value) <> 'text')",
+                           -1, &scan, nullptr) != SQLITE_OK)
+        return;
+    struct Row {
+        std::string key, type, storage, text;
+        bool known = false;
+        int code = -1;
+    };
+    std::vector<Row> rows;
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+        auto column = [scan](int i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(scan, i));
+            return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(scan, i)));
+        };
+        Row row{column(0), column(1), column(2), column(3)};
+        row.known = sqlite3_column_type(scan, 1) == SQLITE_INTEGER && sqlite3_column_int(scan, 1) >= kInt &&
+                    sqlite3_column_int(scan, 1) <= kString;
+        row.code = row.known ? sqlite3_column_int(scan, 1) : -1;
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(scan);
+    static constexpr const char* kTypeNames[] = {"int", "float", "string"};
+    for (const Row& row : rows) {
+        const std::string what = "Preferences: the row \"" + row.key + "\" in " + path_ + " (type " + row.type +
+                                 ", " + row.storage + " value '" + row.text + "') cannot be read";
+        if (row.known)
+            if (std::optional<Value> value = AsDeclared(row.code, row.storage, row.text)) {
+                Set(row.key, *value);
+                Log::Warning(what + "; repaired: rewritten as the " + kTypeNames[row.code] + " it holds");
+                continue;
+            }
+        DeleteKey(row.key);
+        Log::Warning(what + "; repaired: removed, so its key reads as absent (its default)");
+    }
 }
 
 bool SqlitePrefsStore::Prepare(std::string& error, bool& damaged) {

@@ -48,6 +48,7 @@ public:
 private:
     SqlitePrefsStore() = default;
     bool Prepare(std::string& error, bool& damaged);
+    void RepairRows();
     // Runs a write statement that has its parameters bound.
     bool Step(sqlite3_stmt* statement, std::string& error);
     bool Write(const std::string& key, const std::optional<Value>& value, std::string& error);

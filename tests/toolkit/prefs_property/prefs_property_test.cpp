@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,3 +284,72 @@ TEST_F(PrefsPropertyTest, ANegativeDefaultSizeIsReportedAndReadsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A single property of one type reading a value stored as another.
+// The value read (a bool as the int 1 or 0) and what the store holds afterwards.
+template <class P, class T>
+std::pair<engine::IPrefsStore::Value, std::optional<engine::IPrefsStore::Value>> ReadAs(
+    const engine::IPrefsStore::Value& stored, T fallback) {
+    Prefs::Store().Set("key", stored);
+    const T value = P("key", fallback).Value();
+    engine::IPrefsStore::Value read;
+    if constexpr (std::is_same_v<T, bool>) read = value ? 1 : 0;
+    else read = value;
+    engine::IPrefsStore::Value after;
+    if (!Prefs::Store().Get("key", after)) return {read, std::nullopt};
+    return {read, after};
+}
+
+}  // namespace
+
+// A row of another type than its property's (the level stored as a float or a text) is repaired at
+// the first read with a warning: kept when it holds a value of the property's type exactly, else
+// removed so that the default holds. The row is rewritten, so the next read finds the right type.
+TEST_F(PrefsPropertyTest, AValueOfTheWrongTypeIsRepairedWithAWarning) {
+    using Value = engine::IPrefsStore::Value;
+    const char* const removed = "repaired: removed, so it reads as its default";
+    const struct {
+        const char* what;
+        std::function<std::pair<Value, std::optional<Value>>()> read;
+        Value wanted;
+        std::optional<Value> storedAfter;  // absent: removed
+        const char* warning;
+    } cases[] = {
+        {"int from a whole float", [] { return ReadAs<pp::Int>(5.0f, 1); }, 5, Value(5),
+         "\"key\" holds the float 5, not a int; repaired: kept as the int 5"},
+        {"int from digits", [] { return ReadAs<pp::Int>(std::string("12"), 1); }, 12, Value(12), "kept as the int 12"},
+        {"int from a fraction", [] { return ReadAs<pp::Int>(5.5f, 1); }, 1, std::nullopt, removed},
+        {"int from NaN", [] { return ReadAs<pp::Int>(std::nanf(""), 1); }, 1, std::nullopt, removed},
+        {"int from 2^31", [] { return ReadAs<pp::Int>(2147483648.0f, 1); }, 1, std::nullopt, removed},
+        {"int from words", [] { return ReadAs<pp::Int>(std::string("level 5"), 1); }, 1, std::nullopt,
+         "holds the string \"level 5\", not a int; repaired: removed, so it reads as its default 1"},
+        {"int from spaced digits", [] { return ReadAs<pp::Int>(std::string(" 5"), 1); }, 1, std::nullopt, removed},
+        {"float from an int", [] { return ReadAs<pp::Float>(3, 0.0f); }, 3.0f, Value(3.0f), "kept as the float 3"},
+        {"float from its text", [] { return ReadAs<pp::Float>(std::string("2.5"), 0.0f); }, 2.5f, Value(2.5f),
+         "kept as the float 2.5"},
+        {"float from hex text", [] { return ReadAs<pp::Float>(std::string("0x10"), 0.5f); }, 0.5f, std::nullopt,
+         removed},
+        {"string from an int", [] { return ReadAs<pp::String>(7, std::string("none")); }, std::string("7"),
+         Value(std::string("7")), "kept as the string \"7\""},
+        {"bool from a whole float", [] { return ReadAs<pp::Bool>(1.0f, false); }, 1, Value(1), "kept as the int 1"},
+        {"bool from words", [] { return ReadAs<pp::Bool>(std::string("yes"), true); }, 1, std::nullopt, removed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        const auto [read, after] = c.read();
+        EXPECT_EQ(read, c.wanted);
+        EXPECT_EQ(after, c.storedAfter);
+        ASSERT_EQ(log.Count(LogType::Warning), 1u);
+        EXPECT_NE(log.Messages(LogType::Warning)[0].find(c.warning), std::string::npos)
+            << log.Messages(LogType::Warning)[0];
+        Prefs::DeleteAll();
+    }
+    // A value of the right type is read as it is, without a word.
+    LogCapture log;
+    EXPECT_EQ((ReadAs<pp::Int>(4, 1).first), Value(4));
+    EXPECT_TRUE((ReadAs<pp::Float>(std::nanf(""), 1.0f).second.has_value())) << "a stored NaN is a float";
+    EXPECT_EQ(log.Count(LogType::Warning), 0u);
+}

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <random>
 #include <string>
@@ -460,3 +461,85 @@ TEST(SqlitePrefsStore, CommittedWritesSurviveTheProcessBeingKilled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows written by something else than this store: another version, a hand edit, a broken tool.
+void InsertRaw(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+// Rows that no read can use are repaired when the store opens, each with a warning naming it:
+// rewritten when the value holds the row's type exactly, removed otherwise (its key then reads as
+// absent and its owner's default holds). Sound rows are left as they are.
+TEST(SqlitePrefsStore, UnreadableRowsAreRepairedAtOpenWithAWarning) {
+    const struct {
+        const char* key;
+        const char* row;  // "type, value" as SQL
+        std::optional<Value> after;
+        const char* warning;  // empty: none
+    } cases[] = {
+        {"unknownType", "7, 5", std::nullopt, "(type 7, integer value '5') cannot be read; repaired: removed"},
+        {"textType", "'int', 5", std::nullopt, "(type int, integer value '5') cannot be read; repaired: removed"},
+        {"intHoldingText", "0, 'abc'", std::nullopt, "(type 0, text value 'abc') cannot be read; repaired: removed"},
+        {"intHoldingDigits", "0, '12'", Value(12), "(type 0, text value '12') cannot be read; repaired: rewritten as the int"},
+        {"intHoldingWholeReal", "0, 5.0", Value(5), "(type 0, real value '5.0') cannot be read; repaired: rewritten"},
+        {"intHoldingFraction", "0, 5.5", std::nullopt, "(type 0, real value '5.5') cannot be read; repaired: removed"},
+        {"intHoldingNull", "0, NULL", std::nullopt, "(type 0, null value '') cannot be read; repaired: removed"},
+        {"floatHoldingText", "1, '2.5'", Value(2.5f), "(type 1, text value '2.5') cannot be read; repaired: rewritten as the float"},
+        {"floatHoldingWords", "1, 'much'", std::nullopt, "(type 1, text value 'much') cannot be read; repaired: removed"},
+        {"stringHoldingInt", "2, 42", Value(std::string("42")), "(type 2, integer value '42') cannot be read; repaired: rewritten as the string"},
+        {"soundInt", "0, 3", Value(3), ""},
+        {"soundFloat", "1, 0.5", Value(0.5f), ""},
+        {"soundNaN", "1, NULL", std::nullopt, ""},
+        {"soundString", "2, 'Ann'", Value(std::string("Ann")), ""},
+    };
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    OpenOrFail(path)->Set("created", 1);
+    std::string sql;
+    for (const auto& c : cases)
+        sql += std::string("INSERT INTO prefs (key, type, value) VALUES ('") + c.key + "', " + c.row + ");";
+    InsertRaw(path, sql);
+
+    LogCapture log;
+    {
+        auto store = OpenOrFail(path);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            Value v;
+            if (std::string(c.key) == "soundNaN") {
+                ASSERT_TRUE(store->Get(c.key, v));
+                EXPECT_TRUE(std::isnan(std::get<float>(v)));
+            } else if (c.after) {
+                ASSERT_TRUE(store->Get(c.key, v));
+                EXPECT_EQ(v, *c.after);
+            } else {
+                EXPECT_FALSE(store->HasKey(c.key));
+            }
+            const std::string named = std::string("the row \"") + c.key + "\" in " + path + " ";
+            bool warned = false;
+            for (const std::string& w : log.Messages(LogType::Warning))
+                if (w.find(named) != std::string::npos) {
+                    warned = true;
+                    EXPECT_NE(w.find(c.warning), std::string::npos) << w;
+                    EXPECT_TRUE(*c.warning) << "a sound row is left alone: " << w;
+                }
+            EXPECT_EQ(warned, *c.warning != '\0');
+        }
+    }
+    // The repairs are in the file: a second open finds nothing to repair.
+    log.Clear();
+    auto again = OpenOrFail(path);
+    EXPECT_EQ(log.Count(LogType::Warning), 0u);
+    Value v;
+    ASSERT_TRUE(again->Get("intHoldingDigits", v));
+    EXPECT_EQ(v, Value(12));
+}
