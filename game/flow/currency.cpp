@@ -10,16 +10,19 @@
 namespace StorageYard {
 
 float Currency::Value() const {
-    const float stored = DrovaneTools::PrefsProperty::Float(InternalID(), startValue).Value();
-    if (std::isfinite(stored) && stored >= 0.0f) return stored;
-    // No play leads there and none leads out of it (nothing can be bought, or buying pays): the
-    // amount is set back to the start.
+    // Through the property, so that a row of another type is repaired rather than read as the start.
+    return DrovaneTools::PrefsProperty::Float(InternalID(), startValue).Value();
+}
+
+bool Currency::RepairStoredValue() {
+    const float stored = Value();
+    if (std::isfinite(stored) && stored >= 0.0f) return false;
     char text[160];
     std::snprintf(text, sizeof text, "the stored amount %g is not a usable amount; repaired: set to its start value %g",
                   static_cast<double>(stored), static_cast<double>(startValue));
     engine::Log::Warning("Currency \"" + GetName() + "\": " + text);
     engine::Prefs::SetFloat(InternalID(), startValue);
-    return startValue;
+    return true;
 }
 
 void Currency::SetValue(float value) {

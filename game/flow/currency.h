@@ -30,6 +30,10 @@ public:
     bool HasKey() const;
     void Reset();
 
+    // For a game starting: a stored amount no play leads to (NaN, infinite, negative: nothing can be
+    // bought, or buying pays) is set back to startValue with a warning. True when it was.
+    bool RepairStoredValue();
+
     static void Reflect(engine::TypeBuilder<Currency>& t) {
         t.Base<DrovaneTools::AssetWithId>().Field("startValue", &Currency::startValue).Attr(engine::AtLeast(0));
     }

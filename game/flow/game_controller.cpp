@@ -53,6 +53,8 @@ void GameController::OnCreate() {
         if (UAScenario* scenario = gameParameters->uaScenario.Get())
             if (!scenario->ParseStoragesData()) brokenTuning_.push_back(scenario->GetName());
     }
+    // Before anything adds to it: a stored amount no play leads to is set back to the start.
+    if (money) money->RepairStoredValue();
     // Before the money floor: a kill may have left the last money step half done.
     if (LevelResume::enabled && brokenTuning_.empty()) {
         resume_ = std::make_unique<LevelResume>(*this);
