@@ -1,5 +1,7 @@
 #include "toolkit/tessel/tessel.h"
 
+#include <cmath>
+
 #include "engine/data/reflection_json.h"
 
 namespace DrovaneTools::Tessel {
@@ -51,6 +53,14 @@ bool Tessel::Command::FromAttributes(const engine::Json* attributes, Command& ou
     c.stepFloat = static_cast<float>(Number(a, kStepFloat));
     c.rangeFloat = {static_cast<float>(Number(a, kRangeFloat, 0)),
                     static_cast<float>(Number(a, kRangeFloat, 1))};
+    // A marker without a slider range of its own takes the field's declared valid range
+    // (engine::InRange): one declaration for the loader's check and the slider.
+    const bool noRange = c.rangeInt == IntRange{} && c.rangeFloat == engine::Vector2{0, 0};
+    if (auto valid = a.find("range"); noRange && valid != a.end() && valid->is_array() && valid->size() == 2) {
+        const double min = Number(a, "range", 0), max = Number(a, "range", 1);
+        c.rangeFloat = {static_cast<float>(min), static_cast<float>(max)};
+        c.rangeInt = {static_cast<int>(std::ceil(min)), static_cast<int>(std::floor(max))};
+    }
     out = std::move(c);
     return true;
 }

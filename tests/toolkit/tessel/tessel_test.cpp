@@ -102,7 +102,23 @@ TEST(TesselCommand, EachConstructorSetsOneHintAndLeavesTheRestZero) {
     Tessel::Command none;
     EXPECT_FALSE(Tessel::Command::FromAttributes(nullptr, none));
     const engine::Json other = {{"range", {0, 1}}};
-    EXPECT_FALSE(Tessel::Command::FromAttributes(&other, none));
+    EXPECT_FALSE(Tessel::Command::FromAttributes(&other, none)) << "a valid range alone marks nothing";
+
+    // A marked field without a slider range of its own slides over its declared valid range; one
+    // with its own keeps it.
+    std::shared_ptr<const engine::Json> valid;
+    for (const engine::AttributeSet& set : {engine::InRange(0.5, 4.5),
+                                            static_cast<engine::AttributeSet>(Tessel::Command("Speed"))})
+        for (const auto& [key, value] : set.entries)
+            engine::internal::SetAttribute(valid, key, value);
+    Tessel::Command shared;
+    ASSERT_TRUE(Tessel::Command::FromAttributes(valid.get(), shared));
+    EXPECT_EQ(shared.rangeFloat, engine::Vector2(0.5f, 4.5f));
+    EXPECT_EQ(shared.rangeInt, (Tessel::Command::IntRange{1, 4}));
+    for (const auto& [key, value] : static_cast<engine::AttributeSet>(Tessel::Command(0.0f, 2.0f)).entries)
+        engine::internal::SetAttribute(valid, key, value);
+    ASSERT_TRUE(Tessel::Command::FromAttributes(valid.get(), shared));
+    EXPECT_EQ(shared.rangeFloat, engine::Vector2(0.0f, 2.0f));
 }
 
 TEST(TesselScan, RecordsMarkedMethodsThenFieldsPerComponentInOrder) {
