@@ -296,8 +296,8 @@ TEST_F(AudioManagerTest, AudioDataTheManagerCannotPlayFailsToLoadLikeOtherBroken
     } cases[] = {
         {R"("file": "../outside.wav")", "file: \"../outside.wav\" is not a file under the assets folder"},
         {R"("file": "")", "file: \"\" is not a file under the assets folder"},
-        {R"("volume": 1.5)", "volume: 1.500000 is outside 0..1"},
-        {R"("pitchVariation": -0.1)", "pitchVariation: -0.100000 is outside 0..0.5"},
+        {R"("volume": 1.5)", "fields.volume: 1.5 is out of range: allowed [0, 1]"},
+        {R"("pitchVariation": -0.1)", "fields.pitchVariation: -0.1 is out of range: allowed [0, 0.5]"},
         {R"("spatial": true, "minDistance": 10, "range": 10)", "range: 10.000000 must exceed minDistance"},
         {R"("maxCopies": 0)", "maxCopies: 0 is below 1"},
         {R"("channel": "Voice")", "channel"},
