@@ -91,7 +91,7 @@ TEST(AudioRun, AMissingSoundFilePlaysOnAndBrokenAudioDataStopsStartUp) {
     const sy_test::ProgramResult broken = sy_test::RunStorageYard(
         "--headless --frames 10 --data-dir '" + dir.File("b") + "'", "SY_ASSETS_DIR='" + assets + "'");
     EXPECT_EQ(broken.code, 1) << broken.out;
-    EXPECT_NE(broken.out.find("data/audio/PickUp.json: volume: 4.000000 is outside 0..1"), std::string::npos)
+    EXPECT_NE(broken.out.find("data/audio/PickUp.json: fields.volume: 4 is out of range: allowed [0, 1]"), std::string::npos)
         << broken.out;
     EXPECT_NE(broken.out.find("cannot start: broken data in data/audio/PickUp.json"), std::string::npos)
         << broken.out;
