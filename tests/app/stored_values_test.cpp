@@ -55,7 +55,7 @@ TEST(StoredValues, UnplayableStoredValuesAreRepairedWithAWarning) {
         const std::string data = " --data-dir '" + dir.File("data") + "'";
         for (const std::string& set : c.set)
             ASSERT_EQ(sy_test::RunStorageYard("prefs set " + set + data).code, 0) << set;
-        const sy_test::ProgramResult run = sy_test::RunStorageYard("--headless --frames 60" + data);
+        const sy_test::ProgramResult run = sy_test::RunStorageYard("--headless --verbose --frames 60" + data);
         EXPECT_EQ(run.code, 0) << run.out;
         EXPECT_NE(run.out.find(c.warning), std::string::npos) << run.out;
         // The run plays from the repaired value: the first storage costs the money held.
