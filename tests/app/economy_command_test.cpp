@@ -140,7 +140,7 @@ TEST(EconomyCommand, RowsFollowTheGamesPricing) {
                 EXPECT_EQ(r.rowValues[s], std::min<long long>(INT_MAX, static_cast<long long>(
                                                                          3.0f * static_cast<float>(r.price))))
                     << "a lucky storage pays 3 x";
-            else EXPECT_TRUE(r.rowValues[s] >= r.price * 8 / 10 - 1 || r.rowValues[s] == 100) << r.rowValues[s];
+            else EXPECT_TRUE(r.rowValues[s] >= static_cast<long long>(r.price) * 8 / 10 - 1 || r.rowValues[s] == 100) << r.rowValues[s];
         }
         // Levels 1 to 3 are scripted (the second has no lucky storage); every drawn row has one.
         if (r.level > 3) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/data/object_template.h"
@@ -122,7 +123,7 @@ TEST_F(ObjectPoolTest, ACopyTakenAgainIsAsTheTemplateMadeIt) {
     hidden->SetActive(true);
     first->SetName("Renamed");
     engine::DOMove(first->transform(), {50, 0, 50}, 10.0f);
-    engine::SceneObject* carried = world.CreateObject("Carried", arm->transform());
+    engine::Ref<engine::SceneObject> carried = world.CreateObject("Carried", arm->transform());
     Frames(3);
     ASSERT_GT(root->ticks, 0);
 
@@ -130,7 +131,7 @@ TEST_F(ObjectPoolTest, ACopyTakenAgainIsAsTheTemplateMadeIt) {
     EXPECT_FALSE(first->activeInHierarchy());
     EXPECT_TRUE(first->parked());
     Frames(1);
-    EXPECT_FALSE(carried->IsAlive()) << "what was put under the copy goes, as with Destroy";
+    EXPECT_FALSE(carried) << "what was put under the copy goes, as with Destroy";
 
     engine::SceneObject* again = pool.Take({-4, 0, 2}, engine::Quaternion::Euler(0, 90, 0), scene->transform());
     ASSERT_EQ(again, first) << "the same copy comes back";
@@ -181,10 +182,11 @@ TEST_F(ObjectPoolTest, PastTheCapPlainCopiesAreMadeAndDestroyedOnReturnLoggedOnc
 
     for (engine::SceneObject* o : out)
         EXPECT_TRUE(pool.Return(*o));
+    const std::vector<engine::Ref<engine::SceneObject>> held(out.begin(), out.end());
     Frames(1);
-    EXPECT_FALSE(out[2]->IsAlive());
-    EXPECT_FALSE(out[3]->IsAlive());
-    EXPECT_TRUE(out[0]->IsAlive());
+    EXPECT_FALSE(held[2]);
+    EXPECT_FALSE(held[3]);
+    EXPECT_TRUE(held[0]);
     EXPECT_EQ(pool.available(), 2);
 
     engine::SceneObject* stranger = world.CreateObject("Stranger");
@@ -204,12 +206,13 @@ TEST_F(ObjectPoolTest, AnEmptyPoolGrowsAndACopyTakenApartIsReplaced) {
     // A part destroyed while in use: the copy no longer matches its template.
     world.Destroy(a->transform()->Find("Arm")->sceneObject());
     Frames(1);
+    const engine::Ref<engine::SceneObject> taken(a);
     pool.Return(*a);
     engine::SceneObject* c = pool.Take(engine::Vector3::zero, engine::Quaternion::identity, scene->transform());
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c->transform()->Find("Arm"), nullptr);
     Frames(1);
-    EXPECT_FALSE(a->IsAlive());
+    EXPECT_FALSE(taken);
 }
 
 // Copies held in reserve are not part of the game's state: a world with warm pools digests as one
@@ -255,19 +258,20 @@ TEST_F(ObjectPoolTest, ThePoolerFallsBackToInstantiateAndDestroyWhenSwitchedOff)
         Pooler::SetEnabled(on);
         engine::SceneObject* a = Pooler::Take(*probe, engine::Vector3::zero, engine::Quaternion::identity);
         ASSERT_NE(a, nullptr);
+        const engine::Ref<engine::SceneObject> given(a);
         Pooler::Return(a);
         Frames(1);
-        EXPECT_EQ(a->IsAlive(), on);
+        EXPECT_EQ(static_cast<bool>(given), on);
         engine::SceneObject* b = Pooler::Take(*probe, engine::Vector3::zero, engine::Quaternion::identity);
         EXPECT_EQ(a == b, on);
         Pooler::Return(b);
         Frames(1);
     }
     Pooler::SetEnabled(true);
-    engine::SceneObject* stranger = world.CreateObject("Stranger");
+    const engine::Ref<engine::SceneObject> stranger = world.CreateObject("Stranger");
     Pooler::Return(stranger);
     Frames(1);
-    EXPECT_FALSE(stranger->IsAlive()) << "an object no pool made is destroyed";
+    EXPECT_FALSE(stranger) << "an object no pool made is destroyed";
 }
 
 }  // namespace
