@@ -53,10 +53,10 @@ class Work:
         self.n += 1
         return os.path.join(self.folder, f"part{self.n}.wav")
 
-    def synth(self, seconds, *spec, effects=()):
+    def synth(self, seconds, *waveform, effects=()):
         """One tone or noise, mono at the game's rate, with sox effects after it."""
         p = self.path()
-        sox("-n", "-r", RATE, "-c", "1", "-b", "16", p, "synth", seconds, *spec, *effects)
+        sox("-n", "-r", RATE, "-c", "1", "-b", "16", p, "synth", seconds, *waveform, *effects)
         return p
 
     def later(self, part, seconds):

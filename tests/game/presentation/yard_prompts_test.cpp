@@ -17,8 +17,8 @@
 #include "game/presentation/tutorial_prompt.h"
 #include "game/trade/item_sales_slot.h"
 #include "game/trade/player_controller.h"
-#include "support/shipped_yard.h"
 #include "toolkit/menu_manager/utils/safe_area.h"
+#include "yard_screens.h"
 
 namespace {
 
@@ -27,24 +27,8 @@ using engine::Vector2;
 using engine::Vector3;
 using namespace StorageYard;
 
-struct ScreenCase {
-    const char* name;
-    int width, height;
-    Rect safeArea;
-};
-
-const ScreenCase kScreens[] = {
-    {"Phone540x960", 540, 960, {0, 0, 540, 960}},
-    {"Notched540x1170", 540, 1170, {0, 34, 540, 1092}},
-};
-
-class YardPromptsTest : public sy_test::ShippedYardTest, public ::testing::WithParamInterface<ScreenCase> {
+class YardPromptsTest : public sy_test::ShippedYardOnScreenTest {
 protected:
-    YardPromptsTest() {
-        screenWidth = GetParam().width;
-        screenHeight = GetParam().height;
-        safeArea = GetParam().safeArea;
-    }
 
     static std::vector<const TutorialPrompt*> Visible() {
         std::vector<const TutorialPrompt*> out;
@@ -144,7 +128,7 @@ TEST_P(YardPromptsTest, BackFromTheMinigameOnlyTheNearestDropPromptShows) {
     (void)route;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, YardPromptsTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<ScreenCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, YardPromptsTest, ::testing::ValuesIn(sy_test::kYardScreens),
+                         sy_test::ScreenCaseName);
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "game/storages/unlock_area.h"
 #include "game/trade/item_sales_slot.h"
 #include "game/trade/sales_area.h"
-#include "support/shipped_yard.h"
 #include "toolkit/menu_manager/utils/safe_area.h"
+#include "yard_screens.h"
 #include "toolkit/sdk/drovane_custom_constants.h"
 
 namespace {
@@ -29,28 +29,10 @@ using StorageYard::Storage;
 using StorageYard::StorageModels;
 using StorageYard::UnlockArea;
 
-struct ScreenCase {
-    const char* name;
-    int width, height;
-    Rect safeArea;
-};
-
-// The two phones the yard is judged on: a 9:16 one, and a 9:19.5 one with a notch at the top and a
-// home strip at the bottom (the desktop window's default).
-const ScreenCase kScreens[] = {
-    {"Phone540x960", 540, 960, {0, 0, 540, 960}},
-    {"Notched540x1170", 540, 1170, {0, 34, 540, 1092}},
-};
-
 // The shipped yard on one of the screens, with the banner up (it comes a few seconds into play and
 // takes the bottom of the safe area for good).
-class YardScreenTest : public sy_test::ShippedYardTest, public ::testing::WithParamInterface<ScreenCase> {
+class YardScreenTest : public sy_test::ShippedYardOnScreenTest {
 protected:
-    YardScreenTest() {
-        screenWidth = GetParam().width;
-        screenHeight = GetParam().height;
-        safeArea = GetParam().safeArea;
-    }
     void SetUp() override {
         ShippedYardTest::SetUp();
         if (HasFatalFailure()) return;
@@ -161,7 +143,7 @@ TEST_P(YardScreenTest, OnEveryPadItsStorageAndTheSlotsBeforeItAreInView) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, YardScreenTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<ScreenCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, YardScreenTest, ::testing::ValuesIn(sy_test::kYardScreens),
+                         sy_test::ScreenCaseName);
 
 }  // namespace
