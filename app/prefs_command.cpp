@@ -22,23 +22,6 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-const char* TypeName(const engine::IPrefsStore::Value& v) {
-    if (std::holds_alternative<int>(v)) return "int";
-    if (std::holds_alternative<float>(v)) return "float";
-    return "string";
-}
-
-std::string Text(const engine::IPrefsStore::Value& v) {
-    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
-    if (const float* f = std::get_if<float>(&v)) {
-        char buffer[32];
-        // The shortest text that reads back as the same float.
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *f);
-        return ec == std::errc() ? std::string(buffer, end) : std::to_string(*f);
-    }
-    return std::get<std::string>(v);
-}
-
 bool ParseValue(const std::string& type, const std::string& text, engine::IPrefsStore::Value& out,
                 std::string& error) {
     if (type == "int") {
@@ -99,7 +82,7 @@ int Run(const std::vector<std::string>& input) {
     if (action == "list") {
         for (const std::string& key : store->Keys())
             if (store->Get(key, value))
-                std::printf("%s\t%s\t%s\n", key.c_str(), TypeName(value), Text(value).c_str());
+                std::printf("%s\t%s\t%s\n", key.c_str(), engine::PrefsValueTypeName(value), engine::PrefsValueText(value).c_str());
         return 0;
     }
     const std::string& key = args[1];
@@ -110,7 +93,7 @@ int Run(const std::vector<std::string>& input) {
             return 1;
         }
         if (action == "get") {
-            std::printf("%s\n", Text(value).c_str());
+            std::printf("%s\n", engine::PrefsValueText(value).c_str());
             return 0;
         }
         store->DeleteKey(key);

@@ -1,5 +1,7 @@
 #include "engine/prefs/prefs.h"
 
+#include "engine/core/float_text.h"
+
 namespace engine {
 namespace {
 
@@ -17,6 +19,18 @@ T Read(std::string_view key, T fallback) {
 }
 
 }  // namespace
+
+const char* PrefsValueTypeName(const IPrefsStore::Value& value) {
+    if (std::holds_alternative<int>(value)) return "int";
+    if (std::holds_alternative<float>(value)) return "float";
+    return "string";
+}
+
+std::string PrefsValueText(const IPrefsStore::Value& value) {
+    if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&value)) return ShortestFloatText(*f);
+    return std::get<std::string>(value);
+}
 
 bool MemoryPrefsStore::Get(std::string_view key, Value& out) const {
     auto it = values_.find(key);

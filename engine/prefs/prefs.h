@@ -28,6 +28,12 @@ public:
     virtual bool Flush() { return true; }
 };
 
+// "int", "float" or "string".
+const char* PrefsValueTypeName(const IPrefsStore::Value& value);
+// An int in decimal, a float in the shortest form that reads back as the same float, a string as
+// it is.
+std::string PrefsValueText(const IPrefsStore::Value& value);
+
 // For tests and tools: lives in memory only.
 class MemoryPrefsStore final : public IPrefsStore {
 public:

@@ -40,12 +40,12 @@ TEST(StoredValues, UnplayableStoredValuesAreRepairedWithAWarning) {
          "a first purchase",
          "lastStorageUnlockPrice", nullptr, 1},
         {"level stored as a whole float", {"level float 5"},
-         "PrefsProperty: \"level\" holds the float 5, not a int; repaired: kept as the int 5", "level", "5\n", 5},
+         "PrefsProperty: \"level\" holds the float 5, not an int; repaired: kept as the int 5", "level", "5\n", 5},
         {"level stored as its digits", {"level string 7"},
-         "PrefsProperty: \"level\" holds the string \"7\", not a int; repaired: kept as the int 7", "level", "7\n",
+         "PrefsProperty: \"level\" holds the string \"7\", not an int; repaired: kept as the int 7", "level", "7\n",
          7},
         {"level stored as words", {"level string 'level five'"},
-         "PrefsProperty: \"level\" holds the string \"level five\", not a int; repaired: removed, so it reads as its "
+         "PrefsProperty: \"level\" holds the string \"level five\", not an int; repaired: removed, so it reads as its "
          "default 1",
          "level", nullptr, 1},
     };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "toolkit/prefs_property/internal/stored_forms.h"
@@ -81,24 +82,17 @@ engine::Color GetC(const float* f) {
     return {f[0], f[1], f[2], f[3]};
 }
 
-const char* TypeNameOf(const engine::IPrefsStore::Value& v) {
-    if (std::holds_alternative<int>(v)) return "int";
-    if (std::holds_alternative<float>(v)) return "float";
-    return "string";
+std::string Plain(const engine::IPrefsStore::Value& v) {
+    if (std::holds_alternative<std::string>(v)) return "\"" + std::get<std::string>(v) + "\"";
+    return engine::PrefsValueText(v);
 }
 
-std::string Plain(const engine::IPrefsStore::Value& v) {
-    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
-    if (const float* f = std::get_if<float>(&v)) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(*f));
-        return text;
-    }
-    return "\"" + std::get<std::string>(v) + "\"";
+const char* Article(const char* typeName) {
+    return std::string_view("aeiou").find(typeName[0]) != std::string_view::npos ? "an " : "a ";
 }
 
 std::string Describe(const engine::IPrefsStore::Value& v) {
-    return std::string("the ") + TypeNameOf(v) + " " + Plain(v);
+    return std::string("the ") + engine::PrefsValueTypeName(v) + " " + Plain(v);
 }
 
 // A value of another stored type that holds a T exactly: a whole float or its text for an int,
@@ -127,11 +121,7 @@ std::optional<T> Converted(const engine::IPrefsStore::Value& v) {
         }
     } else {
         if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
-        if (const float* f = std::get_if<float>(&v)) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.9g", static_cast<double>(*f));
-            return std::string(text);
-        }
+        if (const float* f = std::get_if<float>(&v)) return engine::ShortestFloatText(*f);
     }
     return std::nullopt;
 }
@@ -143,7 +133,7 @@ T ReadRepaired(const std::string& key, const T& fallback, const char* typeName) 
     engine::IPrefsStore::Value v;
     if (!Prefs::Store().Get(key, v)) return fallback;
     if (const T* value = std::get_if<T>(&v)) return *value;
-    const std::string stored = "PrefsProperty: \"" + key + "\" holds " + Describe(v) + ", not a " + typeName;
+    const std::string stored = "PrefsProperty: \"" + key + "\" holds " + Describe(v) + ", not " + Article(typeName) + typeName;
     if (std::optional<T> converted = Converted<T>(v)) {
         Prefs::Store().Set(key, *converted);
         engine::Log::Warning(stored + "; repaired: kept as " + Describe(*converted));

@@ -318,13 +318,13 @@ TEST_F(PrefsPropertyTest, AValueOfTheWrongTypeIsRepairedWithAWarning) {
         const char* warning;
     } cases[] = {
         {"int from a whole float", [] { return ReadAs<pp::Int>(5.0f, 1); }, 5, Value(5),
-         "\"key\" holds the float 5, not a int; repaired: kept as the int 5"},
+         "\"key\" holds the float 5, not an int; repaired: kept as the int 5"},
         {"int from digits", [] { return ReadAs<pp::Int>(std::string("12"), 1); }, 12, Value(12), "kept as the int 12"},
         {"int from a fraction", [] { return ReadAs<pp::Int>(5.5f, 1); }, 1, std::nullopt, removed},
         {"int from NaN", [] { return ReadAs<pp::Int>(std::nanf(""), 1); }, 1, std::nullopt, removed},
         {"int from 2^31", [] { return ReadAs<pp::Int>(2147483648.0f, 1); }, 1, std::nullopt, removed},
         {"int from words", [] { return ReadAs<pp::Int>(std::string("level 5"), 1); }, 1, std::nullopt,
-         "holds the string \"level 5\", not a int; repaired: removed, so it reads as its default 1"},
+         "holds the string \"level 5\", not an int; repaired: removed, so it reads as its default 1"},
         {"int from spaced digits", [] { return ReadAs<pp::Int>(std::string(" 5"), 1); }, 1, std::nullopt, removed},
         {"float from an int", [] { return ReadAs<pp::Float>(3, 0.0f); }, 3.0f, Value(3.0f), "kept as the float 3"},
         {"float from its text", [] { return ReadAs<pp::Float>(std::string("2.5"), 0.0f); }, 2.5f, Value(2.5f),
