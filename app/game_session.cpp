@@ -144,6 +144,14 @@ bool GameSession::StartAds() {
     return true;
 }
 
+void GameSession::TakeDigestAtQuit(engine::World& world) {
+    world.SetQuitWatcher([&world, digest = digestAtQuit_] { *digest = GameStateDigest(world); });
+}
+
+std::string GameSession::StateDigest(const engine::World& world) const {
+    return world.isQuitting() && !digestAtQuit_->empty() ? *digestAtQuit_ : GameStateDigest(world);
+}
+
 int64_t GameSession::LevelsCompleted() const {
     return int64_t{StoredLevel()} - startLevel_;
 }
@@ -188,7 +196,7 @@ nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine:
             {"simSeconds", stats.simSeconds},
             {"wallSeconds", stats.wallSeconds},
             {"seed", engine::Random::Seed()},
-            {"stateDigest", GameStateDigest(world)},
+            {"stateDigest", StateDigest(world)},
         };
     } else {
         float money = 0;
@@ -198,7 +206,7 @@ nlohmann::json GameSession::Summary(const engine::RunStats& stats, const engine:
             {"frames", stats.frames},         {"levelsCompleted", LevelsCompleted()},
             {"level", StoredLevel()},         {"money", money},
             {"simSeconds", stats.simSeconds}, {"wallSeconds", stats.wallSeconds},
-            {"seed", engine::Random::Seed()}, {"stateDigest", GameStateDigest(world)},
+            {"seed", engine::Random::Seed()}, {"stateDigest", StateDigest(world)},
         };
         summary["pools"] = PoolFigures();
     }

@@ -67,6 +67,7 @@ bool ReportAnyDataFailures() {
 // Start-up and the game's scene, shared by the headless and the windowed run. Everything the
 // scene loads is loaded here, so broken data stops the program before its first frame.
 bool StartGame(engine::World& world, const app::Options& options, app::GameSession& session) {
+    session.TakeDigestAtQuit(world);
     world.SetSceneSource(engine::AssetSceneSource());
     world.SetStepwiseSceneSource(engine::AssetStepwiseSceneSource());
     // Before start-up loads the build settings, so the SDK and everything after read the override.
@@ -121,7 +122,7 @@ int RunHeadless(const app::Options& options) {
     engine::HeadlessRunner runner(world);
     runner.SetClock(&clock);
     const engine::RunStats stats = runner.Run(frames);
-    nlohmann::json summary = session.Summary(stats, world);  // before quitting destroys every object
+    nlohmann::json summary = session.Summary(stats, world);
     if (!options.scene.empty()) summary["scene"] = options.scene;
     const std::string shortfall = session.Shortfall();
     world.Quit();

@@ -732,6 +732,10 @@ void World::Quit() {
 }
 
 void World::QuitNow() {
+    if (std::function<void()> watcher = std::move(quitWatcher_)) {
+        quitWatcher_ = nullptr;
+        watcher();
+    }
     quitting_ = true;
     for (size_t i = 0; i < objects_.size(); ++i) {
         SceneObject& o = *objects_[i];

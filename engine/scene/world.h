@@ -200,6 +200,9 @@ public:
     // Quit handlers, then every object is destroyed. The World stays usable for inspection.
     void Quit();
     bool isQuitting() const { return quitting_; }
+    // Called once, when the world starts to quit: after the last frame, before any quit handler runs
+    // or any object is destroyed, so a run can take the state it stopped in. Empty: none.
+    void SetQuitWatcher(std::function<void()> watcher) { quitWatcher_ = std::move(watcher); }
     bool inFrame() const { return inFrame_; }
     float maximumDeltaTime = 1.0f / 3.0f;  // longer frames are cut so physics cannot spiral
 
@@ -292,6 +295,7 @@ private:
     double physicsAccumulator_ = 0.0;
     bool quitting_ = false;
     bool quitRequested_ = false;
+    std::function<void()> quitWatcher_;
     bool inFrame_ = false;
 };
 

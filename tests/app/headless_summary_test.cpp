@@ -137,3 +137,32 @@ TEST(HeadlessSummary, NamesTheDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run stopped by its level limit is digested as its last frame left the world, not after quitting
+// has destroyed every object: the same world stopped by a frame limit at that frame gives the same
+// digest.
+TEST(HeadlessSummary, ALevelLimitedRunDigestsTheWorldItStoppedIn) {
+    sy_test::TempDir dir;
+    const sy_test::ProgramResult byLevel = sy_test::RunStorageYard(
+        "--headless --autoplay --seed 7 --levels 1 --data-dir '" + dir.File("levels") + "'");
+    ASSERT_EQ(byLevel.code, 0) << byLevel.out;
+    const nlohmann::json levelSummary = sy_test::SummaryLine(byLevel.out);
+    ASSERT_TRUE(levelSummary.is_object()) << byLevel.out;
+    const uint64_t frames = levelSummary["frames"].get<uint64_t>();
+
+    // The same objects (the level limit's among them), stopped at that frame by the frame limit; the
+    // second level is not reached, which the run reports with a failing exit.
+    const sy_test::ProgramResult byFrame =
+        sy_test::RunStorageYard("--headless --autoplay --seed 7 --levels 2 --frames " + std::to_string(frames) +
+                                " --data-dir '" + dir.File("frames") + "'");
+    EXPECT_EQ(byFrame.code, 1) << byFrame.out;
+    const nlohmann::json frameSummary = sy_test::SummaryLine(byFrame.out);
+    ASSERT_TRUE(frameSummary.is_object()) << byFrame.out;
+    EXPECT_EQ(frameSummary["frames"], frames);
+    EXPECT_EQ(frameSummary["level"], levelSummary["level"]);
+    EXPECT_EQ(levelSummary["stateDigest"], frameSummary["stateDigest"]);
+}
+
+}  // namespace

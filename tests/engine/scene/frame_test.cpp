@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,12 +125,21 @@ TEST(Frame, QuitAskedForInAFrameEndsTheRunAtThatFramesEnd) {
     auto* quitter = world.CreateObject("q")->AddComponent<Quitter>();
     world.Tick(0.1f);
     g_calls.clear();
+    size_t objectsWatched = 0;
+    world.SetQuitWatcher([&] {
+        g_calls.push_back("Watch");
+        objectsWatched = world.ObjectCount();
+    });
     quitter->quitInUpdate = true;
     world.Tick(0.1f);
     EXPECT_TRUE(world.isQuitting()) << "the run goes on past the frame that asked to quit";
-    // The rest of the frame still runs; quit and destroy handlers follow it.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Update", "After", "Quit", "Destroy"}));
+    // The rest of the frame still runs; the watcher sees the world it left, then quit and destroy
+    // handlers follow.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Update", "After", "Watch", "Quit", "Destroy"}));
+    EXPECT_EQ(objectsWatched, 1u);
     EXPECT_EQ(world.ObjectCount(), 0u);
+    world.Quit();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Watch"), 1) << "the watcher runs once";
     const uint64_t frame = Time::frameCount();
     world.Tick(0.1f);
     EXPECT_EQ(Time::frameCount(), frame) << "a world that has quit runs no more frames";
