@@ -18,6 +18,11 @@ endif()
 if(SY_WARNINGS_AS_ERRORS)
   target_compile_options(sy_options INTERFACE -Werror)
 endif()
+# Every program links the objects of all its layers, so each test program of a debug build carries
+# the whole debug information again; compressed, a debug build takes a fraction of the disk.
+if(NOT SY_WEB)
+  target_link_options(sy_options INTERFACE $<$<CONFIG:Debug>:LINKER:--compress-debug-sections=zlib>)
+endif()
 if(SY_SANITIZE)
   target_compile_options(sy_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
