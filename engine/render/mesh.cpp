@@ -85,11 +85,14 @@ Mesh& Mesh::operator=(const Mesh& other) {
     return *this;
 }
 
-Bounds Mesh::bounds() const {
-    Bounds b;
-    for (const MeshVertex& v : vertices)
-        b.Encapsulate(v.position);
-    return b;
+const Bounds& Mesh::bounds() const {
+    if (boundsVersion_ != version_) {
+        bounds_ = Bounds{};
+        for (const MeshVertex& v : vertices)
+            bounds_.Encapsulate(v.position);
+        boundsVersion_ = version_;
+    }
+    return bounds_;
 }
 
 size_t Mesh::triangleCount() const {

@@ -31,7 +31,8 @@ public:
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
     void MarkChanged() { ++version_; }
-    Bounds bounds() const;
+    // Kept until the version moves on: culling asks for it every frame.
+    const Bounds& bounds() const;
     size_t triangleCount() const;
     int submeshCount() const { return static_cast<int>(submeshes.size()); }
 
@@ -49,6 +50,8 @@ public:
 private:
     uint64_t id_;
     uint64_t version_ = 1;
+    mutable Bounds bounds_;
+    mutable uint64_t boundsVersion_ = 0;
 };
 
 // Joins meshes into one model: each part placed by a matrix, tinted through its vertex colour, and

@@ -30,6 +30,7 @@ void RenderFrame::ClearDraws() {
         v.transparent.clear();
         v.shadows.clear();
         v.billboards.Clear();
+        v.culled = 0;
     }
 }
 

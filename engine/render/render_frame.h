@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -98,6 +99,7 @@ struct CameraView {
     std::vector<MeshDraw> transparent;  // back to front, drawn after the shadows
     std::vector<ShadowDraw> shadows;
     SpriteList billboards;  // particles, depth-tested, not depth-written
+    size_t culled = 0;      // mesh renderers left out because they lie outside the view
 };
 
 struct LightingData {

@@ -57,6 +57,38 @@ void AddBillboard(SpriteList& list, const std::shared_ptr<Texture>& texture, Vec
     list.AddQuad(texture, c);
 }
 
+// The six planes of a view-projection's clip volume (GL's -w..w on every axis), pointing inward,
+// as (normal, distance) rows of the matrix.
+struct Frustum {
+    float planes[6][4];
+
+    explicit Frustum(const Matrix4x4& vp) {
+        for (int i = 0; i < 3; ++i)
+            for (int side = 0; side < 2; ++side) {
+                float* p = planes[i * 2 + side];
+                const float sign = side == 0 ? 1.0f : -1.0f;
+                for (int c = 0; c < 4; ++c)
+                    p[c] = vp(3, c) + sign * vp(i, c);
+            }
+    }
+
+    // False only when the local box, placed by `model`, lies wholly outside one plane. The world
+    // box around it is the centre moved and the half extents through |model| (exact for boxes).
+    bool MayShow(const Bounds& local, const Matrix4x4& model) const {
+        const Vector3 c = model.MultiplyPoint3x4(local.center());
+        const Vector3 h = local.size() * 0.5f;
+        const Vector3 e{std::abs(model(0, 0)) * h.x + std::abs(model(0, 1)) * h.y + std::abs(model(0, 2)) * h.z,
+                        std::abs(model(1, 0)) * h.x + std::abs(model(1, 1)) * h.y + std::abs(model(1, 2)) * h.z,
+                        std::abs(model(2, 0)) * h.x + std::abs(model(2, 1)) * h.y + std::abs(model(2, 2)) * h.z};
+        for (const float* p : planes) {
+            const float distance = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
+            const float reach = std::abs(p[0]) * e.x + std::abs(p[1]) * e.y + std::abs(p[2]) * e.z;
+            if (distance + reach < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 void RenderSystem::SetRenderer(IRenderer* renderer) {
@@ -112,12 +144,17 @@ void RenderSystem::BuildView(Camera& camera, CameraView& view) {
     view.height = static_cast<int>(std::lround(r.height));
 
     const Matrix4x4& v = view.view;
+    const Frustum frustum(view.projection * view.view);
     auto depthOf = [&](Vector3 p) { return -(v(2, 0) * p.x + v(2, 1) * p.y + v(2, 2) * p.z + v(2, 3)); };
 
     for (MeshRenderer* renderer : meshes_) {
         const Mesh* mesh = renderer->mesh().get();
         if (!mesh || mesh->vertices.empty()) continue;
         const Matrix4x4 model = renderer->transform()->localToWorldMatrix();
+        if (!frustum.MayShow(mesh->bounds(), model)) {
+            ++view.culled;
+            continue;
+        }
         const float depth = depthOf(model.GetPosition());
         const MaterialPropertyBlock* block = renderer->propertyBlock();
         const int slots = std::max(1, renderer->materialCount());
