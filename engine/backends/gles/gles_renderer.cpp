@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/gles/sprite_atlas.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -148,7 +149,11 @@ float Star(vec2 p, float r, float inner) {
 }
 
 void main() {
-    vec4 color = vColor * texture(uTexture, vUv);
+    // vExtra.w picks a colour channel of the atlas page as coverage (glyphs); 0 takes the texel.
+    vec4 texel = texture(uTexture, vUv);
+    int channel = int(vExtra.w + 0.5);
+    if (channel > 0) texel = vec4(1.0, 1.0, 1.0, dot(texel, vec4(equal(ivec4(channel), ivec4(1, 2, 3, 4)))));
+    vec4 color = vColor * texel;
     int shape = int(vExtra.x + 0.5);
     vec2 halfSize = max(vParams.xy, vec2(1e-6));
     float px = max(length(fwidth(vLocal)) * 0.70710678, 1e-6);
@@ -430,6 +435,13 @@ constexpr GLuint kInstanceFloats = 36;
 // Caches whose owner has not been drawn for this many frames let go of their GPU copy.
 constexpr uint64_t kEvictAfterFrames = 300;
 
+// The largest GL texture side, never below what ES 3.0 promises.
+int MaxTextureSide() {
+    GLint side = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return std::max(2048, static_cast<int>(side));
+}
+
 }  // namespace
 
 struct GlesRenderer::Impl {
@@ -450,6 +462,11 @@ struct GlesRenderer::Impl {
     GlesRenderer::Stats last;
     std::vector<uint32_t> order;  // opaque draws in submission order
     std::vector<float> instances;  // kInstanceFloats per instance of the group being gathered
+    SpriteAtlas atlas{MaxTextureSide()};
+    GLuint atlasTexture = 0;
+    std::vector<SpriteVertex> spriteVertices;  // a list's vertices with atlas coordinates
+    std::vector<uint8_t> remapped;              // per vertex: already in atlas coordinates
+    std::vector<uint8_t> inAtlas;               // per batch
 
     ~Impl() {
         for (auto& [id, m] : meshes)
@@ -461,6 +478,7 @@ struct GlesRenderer::Impl {
         glDeleteBuffers(1, &spriteIbo);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteTextures(1, &white);
+        glDeleteTextures(1, &atlasTexture);
         glDeleteProgram(lit.id);
         glDeleteProgram(sprite.id);
     }
@@ -748,37 +766,114 @@ struct GlesRenderer::Impl {
         DrawMeshList(draws, draws.size(), [](size_t i) { return i; });
     }
 
+    // Brings the GPU page up to date with the atlas: a new size allocates it afresh.
+    void SyncAtlas() {
+        const bool resized = atlas.resized();
+        std::vector<SpriteAtlas::Upload> uploads = atlas.TakeUploads();
+        if (!resized && uploads.empty()) return;
+        if (!atlasTexture) {
+            gl.Call(glGenTextures, 1, &atlasTexture);
+            gl.BindTexture(atlasTexture);
+            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(GL_LINEAR));
+            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(GL_LINEAR));
+            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(GL_CLAMP_TO_EDGE));
+            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(GL_CLAMP_TO_EDGE));
+        }
+        gl.BindTexture(atlasTexture);
+        if (resized)
+            gl.Call(glTexImage2D, GL_TEXTURE_2D, 0, GLint(GL_RGBA), atlas.width(), atlas.height(), 0, GLenum(GL_RGBA),
+                    GLenum(GL_UNSIGNED_BYTE), static_cast<const void*>(nullptr));
+        for (const SpriteAtlas::Upload& u : uploads)
+            gl.Call(glTexSubImage2D, GL_TEXTURE_2D, 0, u.x, u.y, u.width, u.height, GLenum(GL_RGBA),
+                    GLenum(GL_UNSIGNED_BYTE), static_cast<const void*>(u.rgba.data()));
+    }
+
+    // The list's vertices with the texture coordinates of batches in the atlas moved into it.
+    void RemapToAtlas(const SpriteList& list) {
+        spriteVertices.assign(list.vertices.begin(), list.vertices.end());
+        remapped.assign(list.vertices.size(), 0);
+        const float pageW = float(atlas.width()), pageH = float(atlas.height());
+        for (size_t b = 0; b < list.batches.size(); ++b) {
+            if (!inAtlas[b]) continue;
+            const SpriteBatch& batch = list.batches[b];
+            const SpriteAtlas::Place* p = atlas.Find(batch.texture.get());
+            if (!p) {
+                inAtlas[b] = 0;
+                continue;
+            }
+            const size_t end = std::min<size_t>(list.indices.size(), size_t(batch.firstIndex) + batch.indexCount);
+            for (size_t i = batch.firstIndex; i < end; ++i) {
+                const uint32_t k = list.indices[i];
+                if (k >= spriteVertices.size() || remapped[k]) continue;
+                remapped[k] = 1;
+                SpriteVertex& v = spriteVertices[k];
+                v.uv = {(float(p->x) + v.uv.x * float(p->width)) / pageW,
+                        (float(p->y) + v.uv.y * float(p->height)) / pageH};
+                v.extra[3] = float(p->channel);
+            }
+        }
+    }
+
     // Scissor rectangles are in pixels of the whole frame; `scissorBase` is the view's own rect so
-    // that a clipped batch never draws outside it.
+    // that a clipped batch never draws outside it. Batches whose textures are in the atlas and that
+    // share a clip rectangle go out as one draw.
     void DrawSprites(const SpriteList& list, const Matrix4x4& viewProjection, const int baseScissor[4]) {
         if (list.empty()) return;
+        // Every texture into the atlas first: packing one may move the others.
+        inAtlas.assign(list.batches.size(), 0);
+        for (size_t b = 0; b < list.batches.size(); ++b)
+            inAtlas[b] = list.batches[b].indexCount == 0 || atlas.Add(list.batches[b].texture, frameCounter);
+        SyncAtlas();
+        RemapToAtlas(list);
+
         gl.UseProgram(sprite.id);
         gl.Uniform(sprite.viewProjection, GlCache::Kind::Mat4, viewProjection.m.data(), 16);
         gl.BindVertexArray(spriteVao);
         gl.BindArrayBuffer(spriteVbo);
-        gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(SpriteVertex)),
-                static_cast<const void*>(list.vertices.data()), GLenum(GL_STREAM_DRAW));
+        gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(SpriteVertex)),
+                static_cast<const void*>(spriteVertices.data()), GLenum(GL_STREAM_DRAW));
         gl.Call(glBufferData, GL_ELEMENT_ARRAY_BUFFER,
                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                 static_cast<const void*>(list.indices.data()), GLenum(GL_STREAM_DRAW));
-        for (const SpriteBatch& b : list.batches) {
-            if (b.indexCount == 0) continue;
-            if (b.clipped) {
-                const int x0 = std::max(baseScissor[0], static_cast<int>(std::floor(b.clip.xMin())));
-                const int y0 = std::max(baseScissor[1], static_cast<int>(std::floor(b.clip.yMin())));
-                const int x1 =
-                    std::min(baseScissor[0] + baseScissor[2], static_cast<int>(std::ceil(b.clip.xMax())));
-                const int y1 =
-                    std::min(baseScissor[1] + baseScissor[3], static_cast<int>(std::ceil(b.clip.yMax())));
-                if (x1 <= x0 || y1 <= y0) continue;
-                gl.Scissor(x0, y0, x1 - x0, y1 - y0);
-            } else {
-                gl.Scissor(baseScissor[0], baseScissor[1], baseScissor[2], baseScissor[3]);
+        auto scissorOf = [&](const SpriteBatch& b, int (&out)[4]) {
+            if (!b.clipped) {
+                std::copy(baseScissor, baseScissor + 4, out);
+                return true;
             }
-            gl.BindTexture(TextureFor(b.texture.get()));
+            const int x0 = std::max(baseScissor[0], static_cast<int>(std::floor(b.clip.xMin())));
+            const int y0 = std::max(baseScissor[1], static_cast<int>(std::floor(b.clip.yMin())));
+            const int x1 = std::min(baseScissor[0] + baseScissor[2], static_cast<int>(std::ceil(b.clip.xMax())));
+            const int y1 = std::min(baseScissor[1] + baseScissor[3], static_cast<int>(std::ceil(b.clip.yMax())));
+            out[0] = x0;
+            out[1] = y0;
+            out[2] = x1 - x0;
+            out[3] = y1 - y0;
+            return x1 > x0 && y1 > y0;
+        };
+        size_t b = 0;
+        while (b < list.batches.size()) {
+            const SpriteBatch& first = list.batches[b];
+            int rect[4];
+            const bool visible = first.indexCount > 0 && scissorOf(first, rect);
+            const bool pooled = inAtlas[b];
+            uint32_t count = first.indexCount;
+            ++b;
+            // Neighbours in the atlas under the same scissor continue the same draw.
+            while (pooled && visible && b < list.batches.size() && inAtlas[b] &&
+                   list.batches[b].firstIndex == first.firstIndex + count) {
+                const SpriteBatch& next = list.batches[b];
+                int nextRect[4];
+                if (next.indexCount > 0 && !(scissorOf(next, nextRect) && std::equal(rect, rect + 4, nextRect)))
+                    break;
+                count += next.indexCount;
+                ++b;
+            }
+            if (!visible) continue;
+            gl.Scissor(rect[0], rect[1], rect[2], rect[3]);
+            gl.BindTexture(pooled ? atlasTexture : TextureFor(first.texture.get()));
             // Uploads in TextureFor may have bound another vertex array's state: keep ours.
             gl.BindVertexArray(spriteVao);
-            gl.Draw(static_cast<GLsizei>(b.indexCount), b.firstIndex);
+            gl.Draw(static_cast<GLsizei>(count), first.firstIndex);
         }
         gl.Scissor(baseScissor[0], baseScissor[1], baseScissor[2], baseScissor[3]);
     }

@@ -208,6 +208,72 @@ TEST_F(GlesRenderTest, RepeatedMeshesAreOneDrawWithEachInstanceInPlace) {
     EXPECT_EQ(Capture().rgba, image.rgba);
 }
 
+// A quad in overlay pixels centred at (cx, cy) showing the whole of `texture`, tinted.
+void AddTextured(SpriteList& list, const std::shared_ptr<Texture>& texture, Color tint, float cx, float cy,
+                 float half) {
+    SpriteVertex v = ShapeVertex(ShapeKind::Textured, tint, half, half);
+    SpriteVertex c[4] = {v, v, v, v};
+    const float sx[4] = {-1, -1, 1, 1}, sy[4] = {-1, 1, 1, -1};
+    for (int i = 0; i < 4; ++i) {
+        c[i].position = {cx + sx[i] * half, cy + sy[i] * half, 0};
+        c[i].local = {sx[i] * half, sy[i] * half};
+        c[i].uv = {sx[i] < 0 ? 0.0f : 1.0f, sy[i] < 0 ? 0.0f : 1.0f};
+    }
+    list.AddQuad(texture, c);
+}
+
+// Shapes, an icon and glyph coverage alternate in the overlay yet go out as one draw from the
+// shared atlas, each showing its own texels; a clipped run is a draw of its own, cut to its
+// rectangle, and a nearest-filtered picture keeps a texture and a draw of its own.
+TEST_F(GlesRenderTest, TheOverlayDrawsFromOneAtlasAsOneBatchPerClipRectangle) {
+    // An icon of four colours (rows bottom-up) and glyph coverage: opaque left column, clear right.
+    auto icon = std::make_shared<Texture>(
+        2, 2, std::vector<RGBA8>{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}});
+    auto glyphs = Texture::Coverage(2, 1, {255, 0});
+    auto otherGlyphs = Texture::Coverage(2, 1, {0, 255});
+    auto pixelArt = std::make_shared<Texture>(1, 1, std::vector<RGBA8>{{255, 0, 255, 255}});
+    pixelArt->linearFilter = false;
+
+    RenderFrame frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    frame.clearWithoutCamera = Color(0, 0, 0, 1);
+    SpriteList overlay;
+    AddShape(overlay, ShapeVertex(ShapeKind::RoundedRect, Color(0, 0, 1, 1), 70, 20), 80, 215);  // a bar at the top
+    AddTextured(overlay, icon, Color::white, 40, 160, 30);
+    AddShape(overlay, ShapeVertex(ShapeKind::Ellipse, Color::white, 15, 15), 120, 160);
+    AddTextured(overlay, glyphs, Color(1, 1, 0, 1), 40, 90, 30);
+    AddTextured(overlay, otherGlyphs, Color(0, 1, 1, 1), 120, 90, 30);
+    overlay.SetClip(true, Rect(0, 0, 60, 60));  // only the left half of what follows shows
+    AddShape(overlay, ShapeVertex(ShapeKind::RoundedRect, Color(1, 0, 0, 1), 50, 20), 60, 30);
+    overlay.SetClip(false);
+    frame.overlay = &overlay;
+
+    renderer_->Render(frame);
+    EXPECT_EQ(renderer_->lastFrameStats().draws, 2u);
+    const CapturedImage image = Capture();
+    const RGBA8 black{0, 0, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+    const struct {
+        int x, yFromTop;
+        RGBA8 want;
+    } spots[] = {
+        {80, 25, blue},                                   // the bar
+        {25, 65, {0, 0, 255, 255}},  {55, 65, {255, 255, 0, 255}},  // icon: top row
+        {25, 95, {255, 0, 0, 255}},  {55, 95, {0, 255, 0, 255}},    // icon: bottom row
+        {120, 80, white},                                  // ellipse
+        {18, 150, {255, 255, 0, 255}}, {62, 150, black},   // coverage: left opaque, right clear
+        {98, 150, black}, {142, 150, {0, 255, 255, 255}},  // the other atlas the other way round
+        {30, 210, {255, 0, 0, 255}}, {90, 210, black},     // the clipped bar ends at x = 60
+    };
+    for (const auto& s : spots)
+        ExpectColor(image, s.x, s.yFromTop, s.want, 10);
+
+    AddTextured(overlay, pixelArt, Color::white, 140, 20, 10);
+    renderer_->Render(frame);
+    EXPECT_EQ(renderer_->lastFrameStats().draws, 3u);
+    ExpectColor(Capture(), 140, 220, {255, 0, 255, 255});
+}
+
 TEST_F(GlesRenderTest, SceneThroughCameraLitMeshesAndBlobShadow) {
     World world;
     RenderSystem::SetRenderer(renderer_.get());
