@@ -1,35 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/game_folder.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using nlohmann::json;
-
-// The last line of the output that is a JSON object: the run's summary.
-json SummaryOf(const std::string& out) {
-    std::istringstream lines(out);
-    std::string line, last;
-    while (std::getline(lines, line))
-        if (!line.empty() && line.front() == '{') last = line;
-    return last.empty() ? json() : json::parse(last, nullptr, false);
-}
-
-std::vector<json> Journal(const sy_test::TempDir& dir) {
-    std::vector<json> records;
-    std::istringstream lines(dir.Read("analytics.jsonl"));
-    std::string line;
-    while (std::getline(lines, line))
-        if (!line.empty()) records.push_back(json::parse(line, nullptr, false));
-    return records;
-}
 
 // Whether the journal holds a game-analytics record of this kind with these members.
 bool Holds(const std::vector<json>& journal, const std::string& kind, const json& members) {
@@ -44,7 +26,11 @@ bool Holds(const std::vector<json>& journal, const std::string& kind, const json
 }
 
 std::string Args(const sy_test::TempDir& dir, const std::string& args) {
-    return args + " --data-dir '" + dir.path() + "'";
+    return sy_test::InFolder(dir.path(), args);
+}
+
+std::vector<json> Journal(const sy_test::TempDir& dir) {
+    return sy_test::ReadJournal(dir.path());
 }
 
 // The bot plays a fresh install through three rows; everything a player keeps is in the data
@@ -54,7 +40,7 @@ TEST(GameRun, AutoplayCompletesLevelsAndTheNextRunContinuesFromThem) {
     const sy_test::ProgramResult first =
         sy_test::RunStorageYard(Args(dir, "--headless --autoplay --levels 3 --seed 7"));
     ASSERT_EQ(first.code, 0) << first.out;
-    const json summary = SummaryOf(first.out);
+    const json summary = sy_test::SummaryLine(first.out);
     EXPECT_EQ(summary["levelsCompleted"], 3) << first.out;
     EXPECT_EQ(summary["level"], 4);
     EXPECT_GT(summary["frames"].get<int>(), 0);
@@ -91,7 +77,7 @@ TEST(GameRun, AutoplayCompletesLevelsAndTheNextRunContinuesFromThem) {
     const sy_test::ProgramResult second =
         sy_test::RunStorageYard(Args(dir, "--headless --autoplay --levels 1 --seed 8"));
     ASSERT_EQ(second.code, 0) << second.out;
-    EXPECT_EQ(SummaryOf(second.out)["level"], 5);
+    EXPECT_EQ(sy_test::SummaryLine(second.out)["level"], 5);
     const std::vector<json> later = Journal(dir);
     EXPECT_TRUE(Holds(later, "design", {{"id", "AppLaunch"}, {"value", 2.0}}));
     EXPECT_TRUE(Holds(later, "progression", {{"status", "start"}, {"levels", {"Level_0004"}}}));
@@ -103,8 +89,8 @@ TEST(GameRun, AutoplayCompletesLevelsAndTheNextRunContinuesFromThem) {
 
     const sy_test::ProgramResult idle = sy_test::RunStorageYard(Args(dir, "--headless --frames 5"));
     ASSERT_EQ(idle.code, 0) << idle.out;
-    EXPECT_EQ(SummaryOf(idle.out)["money"], SummaryOf(second.out)["money"]) << "money survives a restart";
-    EXPECT_EQ(SummaryOf(idle.out)["level"], 5);
+    EXPECT_EQ(sy_test::SummaryLine(idle.out)["money"], sy_test::SummaryLine(second.out)["money"]) << "money survives a restart";
+    EXPECT_EQ(sy_test::SummaryLine(idle.out)["level"], 5);
 }
 
 TEST(GameRun, TheSameSeedPlaysTheSameGame) {
@@ -113,7 +99,7 @@ TEST(GameRun, TheSameSeedPlaysTheSameGame) {
     const sy_test::ProgramResult again = sy_test::RunStorageYard(Args(b, "--headless --autoplay --levels 1 --seed 11"));
     ASSERT_EQ(first.code, 0) << first.out;
     ASSERT_EQ(again.code, 0) << again.out;
-    json x = SummaryOf(first.out), y = SummaryOf(again.out);
+    json x = sy_test::SummaryLine(first.out), y = sy_test::SummaryLine(again.out);
     ASSERT_TRUE(x.contains("stateDigest")) << first.out;
     EXPECT_EQ(x["stateDigest"], y["stateDigest"]);
     EXPECT_EQ(x["frames"], y["frames"]);
@@ -125,7 +111,7 @@ TEST(GameRun, ALevelLimitNotReachedFailsTheRun) {
     const sy_test::ProgramResult r = sy_test::RunStorageYard(Args(dir, "--headless --autoplay --levels 2 --frames 60"));
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("the run ended with 0 of the 2 levels asked for completed"), std::string::npos) << r.out;
-    EXPECT_EQ(SummaryOf(r.out)["levelsCompleted"], 0) << "the summary is still printed";
+    EXPECT_EQ(sy_test::SummaryLine(r.out)["levelsCompleted"], 0) << "the summary is still printed";
 }
 
 TEST(GameRun, BadLevelCountsAreBadUsage) {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/game_folder.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -24,46 +24,10 @@ using nlohmann::json;
 
 constexpr const char* kPlay = "--headless --autoplay --seed 7";
 
-json SummaryOf(const std::string& out) {
-    std::istringstream lines(out);
-    std::string line, last;
-    while (std::getline(lines, line))
-        if (!line.empty() && line.front() == '{') last = line;
-    return last.empty() ? json() : json::parse(last, nullptr, false);
-}
-
-std::vector<json> JsonLines(const std::string& text) {
-    std::vector<json> records;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-        if (!line.empty()) records.push_back(json::parse(line, nullptr, false));
-    return records;
-}
-
-std::string Args(const std::string& folder, const std::string& args) {
-    return args + " --data-dir '" + folder + "'";
-}
-
-std::string MoneyId() {
-    std::ifstream in(std::string(std::getenv("SY_SOURCE_DIR")) + "/assets/data/Money.json");
-    return json::parse(in)["fields"]["internalId"].get<std::string>();
-}
-
-// A float preference as stored, through the program's own prefs command.
+// A float preference as stored, through the program's own prefs command; -1 when there is none.
 float StoredFloat(const std::string& folder, const std::string& key) {
-    const sy_test::ProgramResult got = sy_test::RunStorageYard(Args(folder, "prefs get '" + key + "'"));
-    return got.code == 0 ? std::stof(got.out) : -1.0f;
-}
-// The level counter as stored; 1 while nothing is stored (a first level never completed).
-int StoredLevel(const std::string& folder) {
-    const sy_test::ProgramResult got = sy_test::RunStorageYard(Args(folder, "prefs get level"));
-    return got.code == 0 ? std::stoi(got.out) : 1;
-}
-
-json ReadSave(const std::string& folder) {
-    std::ifstream in(folder + "/level.save");
-    return in ? json::parse(in, nullptr, false) : json();
+    const std::optional<std::string> value = sy_test::StoredPreference(folder, key);
+    return value ? std::stof(*value) : -1.0f;
 }
 
 const json& BoughtStorage(const json& save) {
@@ -81,28 +45,6 @@ int CountState(const json& save, const std::string& state) {
     return n;
 }
 
-bool Killed(const sy_test::ProgramResult& run) {
-    return run.code == -1 || run.code == 128 + 9;  // the signal itself, or a shell reporting it
-}
-
-// Progression records of the journal: how often each level was reported with `status`.
-std::map<std::string, int> Reports(const std::string& folder, const std::string& status) {
-    std::ifstream in(folder + "/analytics.jsonl");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::map<std::string, int> count;
-    for (const json& r : JsonLines(text.str()))
-        if (r.value("kind", "") == "progression" && r.value("status", "") == status)
-            ++count[r["levels"][0].get<std::string>()];
-    return count;
-}
-
-std::string LevelName(int level) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Level_%04d", level);
-    return name;
-}
-
 struct KillPoint {
     const char* what;
     // Picks, from the reference trace, the 1-based write to die after; 0 means "use `frame`".
@@ -117,16 +59,16 @@ bool MoneyStep(const json& r) {
 }
 
 TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce) {
-    const std::string moneyId = MoneyId();
+    const std::string moneyId = sy_test::MoneyKey();
     // The reference: the same seeded game, unkilled, tracing every write of the level save.
     sy_test::TempDir reference;
     const std::string traceFile = reference.File("trace.jsonl");
     const sy_test::ProgramResult played = sy_test::RunStorageYard(
-        Args(reference.path(), std::string(kPlay) + " --levels 2"), "SY_RESUME_SAVE_TRACE='" + traceFile + "'");
+        sy_test::InFolder(reference.path(), std::string(kPlay) + " --levels 2"), "SY_RESUME_SAVE_TRACE='" + traceFile + "'");
     ASSERT_EQ(played.code, 0) << played.out;
-    const std::vector<json> trace = JsonLines(reference.Read("trace.jsonl"));
+    const std::vector<json> trace = sy_test::JsonLines(reference.Read("trace.jsonl"));
     ASSERT_GT(trace.size(), 20u);
-    const int referenceFrames = SummaryOf(played.out)["frames"].get<int>();
+    const int referenceFrames = sy_test::SummaryLine(played.out)["frames"].get<int>();
 
     auto first = [&](const std::function<bool(const json&, size_t)>& wanted) -> size_t {
         for (size_t i = 0; i < trace.size(); ++i)
@@ -192,13 +134,13 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
         }
         environment += " SY_RESUME_SAVE_TRACE='" + dir.File("trace.jsonl") + "'";
         const sy_test::ProgramResult killed =
-            sy_test::RunStorageYard(Args(dir.path(), std::string(kPlay) + " --levels 2"), environment);
-        ASSERT_TRUE(Killed(killed)) << killed.code << "\n" << killed.out.substr(killed.out.size() > 2000 ? killed.out.size() - 2000 : 0);
+            sy_test::RunStorageYard(sy_test::InFolder(dir.path(), std::string(kPlay) + " --levels 2"), environment);
+        ASSERT_TRUE(sy_test::KilledBySignal(killed)) << killed.code << "\n" << killed.out.substr(killed.out.size() > 2000 ? killed.out.size() - 2000 : 0);
 
-        const json atKill = ReadSave(dir.path());
+        const json atKill = sy_test::ReadLevelSave(dir.path());
         ASSERT_TRUE(atKill.is_object()) << "no level save at the kill";
         const float storedMoney = StoredFloat(dir.path(), moneyId);
-        const int storedLevel = StoredLevel(dir.path());
+        const int storedLevel = sy_test::StoredLevel(dir.path());
         if (point.landed) point.landed(atKill, storedMoney, storedLevel);
         const bool open = atKill["bought"] >= 0 && !atKill["completeReported"].get<bool>();
         // The money the player owns: the store, or the step the save recorded ahead of it.
@@ -208,7 +150,7 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
             // It also adds up: the money before the purchase, less the price, plus every sale
             // (the packs still flying included: a sale credits its whole price at once).
             float before = -1;
-            for (const json& r : JsonLines(dir.Read("trace.jsonl")))
+            for (const json& r : sy_test::JsonLines(dir.Read("trace.jsonl")))
                 if (r["level"] == atKill["level"] && r["bought"] >= 0 && MoneyStep(r)) {
                     before = r["moneyBefore"].get<float>();
                     break;
@@ -220,13 +162,13 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
         }
 
         // Restarted: a few frames, no bot; the save written then describes the live yard.
-        const sy_test::ProgramResult restarted = sy_test::RunStorageYard(Args(dir.path(), "--headless --frames 3 --seed 3"));
+        const sy_test::ProgramResult restarted = sy_test::RunStorageYard(sy_test::InFolder(dir.path(), "--headless --frames 3 --seed 3"));
         ASSERT_EQ(restarted.code, 0) << restarted.out;
-        const json resumed = ReadSave(dir.path());
-        EXPECT_EQ(SummaryOf(restarted.out)["money"].get<float>(), owned);
+        const json resumed = sy_test::ReadLevelSave(dir.path());
+        EXPECT_EQ(sy_test::SummaryLine(restarted.out)["money"].get<float>(), owned);
         if (atKill["completeReported"].get<bool>()) {
             EXPECT_EQ(resumed["level"], atKill["level"].get<int>() + 1) << "the next level's row";
-            EXPECT_EQ(StoredLevel(dir.path()), atKill["level"].get<int>() + 1);
+            EXPECT_EQ(sy_test::StoredLevel(dir.path()), atKill["level"].get<int>() + 1);
         } else {
             EXPECT_EQ(resumed["level"], atKill["level"]);
             EXPECT_EQ(resumed["storages"].size(), atKill["storages"].size());
@@ -249,15 +191,15 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
 
         // Played on to the end: every level reported once.
         const sy_test::ProgramResult finished =
-            sy_test::RunStorageYard(Args(dir.path(), std::string(kPlay) + " --levels 1"));
+            sy_test::RunStorageYard(sy_test::InFolder(dir.path(), std::string(kPlay) + " --levels 1"));
         ASSERT_EQ(finished.code, 0) << finished.out;
-        const int last = StoredLevel(dir.path()) - 1;
+        const int last = sy_test::StoredLevel(dir.path()) - 1;
         ASSERT_GE(last, 2);
-        const std::map<std::string, int> completes = Reports(dir.path(), "complete");
-        const std::map<std::string, int> starts = Reports(dir.path(), "start");
+        const std::map<std::string, int> completes = sy_test::ProgressionReports(sy_test::ReadJournal(dir.path()), "complete");
+        const std::map<std::string, int> starts = sy_test::ProgressionReports(sy_test::ReadJournal(dir.path()), "start");
         for (int level = 1; level <= last; ++level) {
-            EXPECT_EQ(completes.count(LevelName(level)) ? completes.at(LevelName(level)) : 0, 1) << LevelName(level);
-            EXPECT_EQ(starts.count(LevelName(level)) ? starts.at(LevelName(level)) : 0, 1) << LevelName(level);
+            EXPECT_EQ(completes.count(sy_test::LevelName(level)) ? completes.at(sy_test::LevelName(level)) : 0, 1) << sy_test::LevelName(level);
+            EXPECT_EQ(starts.count(sy_test::LevelName(level)) ? starts.at(sy_test::LevelName(level)) : 0, 1) << sy_test::LevelName(level);
         }
         EXPECT_EQ(completes.size(), static_cast<size_t>(last));
     }
@@ -267,17 +209,17 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
 TEST(ResumeAfterKill, TwoRestoresFromOneSaveGiveOneDigest) {
     sy_test::TempDir killed;
     const sy_test::ProgramResult run =
-        sy_test::RunStorageYard(Args(killed.path(), std::string(kPlay) + " --levels 3"), "SY_KILL_AT_FRAME=900");
-    ASSERT_TRUE(Killed(run)) << run.out;
+        sy_test::RunStorageYard(sy_test::InFolder(killed.path(), std::string(kPlay) + " --levels 3"), "SY_KILL_AT_FRAME=900");
+    ASSERT_TRUE(sy_test::KilledBySignal(run)) << run.out;
     std::string digests[2];
     for (std::string& digest : digests) {
         sy_test::TempDir copy;
         std::filesystem::copy(killed.path(), copy.path(), std::filesystem::copy_options::recursive |
                                                               std::filesystem::copy_options::overwrite_existing);
         const sy_test::ProgramResult again =
-            sy_test::RunStorageYard(Args(copy.path(), "--headless --autoplay --frames 600 --seed 11"));
+            sy_test::RunStorageYard(sy_test::InFolder(copy.path(), "--headless --autoplay --frames 600 --seed 11"));
         ASSERT_EQ(again.code, 0) << again.out;
-        digest = SummaryOf(again.out)["stateDigest"].get<std::string>();
+        digest = sy_test::SummaryLine(again.out)["stateDigest"].get<std::string>();
     }
     EXPECT_EQ(digests[0], digests[1]);
 }
