@@ -8,6 +8,8 @@ namespace sy_test {
 class TempDir {
 public:
     TempDir();
+    // The same under another folder (one on a memory file system, say).
+    explicit TempDir(const std::string& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
