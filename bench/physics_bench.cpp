@@ -1,10 +1,13 @@
 // Cost of one physics step in a yard of 200 colliders with 10 moving bodies, and of navigation path
-// queries on a yard-sized mesh. Prints microseconds per step and per query, and the step's share of a
-// 60 Hz frame (the goal is under 2%).
+// queries on a yard-sized mesh, beside the same queries made on the Detour mesh directly. Prints
+// microseconds per step and per query, and the step's share of a 60 Hz frame (the goal is under 2%).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <vector>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh.h"
@@ -99,9 +102,10 @@ struct NavYard {
     }
 };
 
-void BM_NavPathQuery(benchmark::State& state) {
-    NavYard yard;
-    constexpr int kQueries = 1000;
+constexpr int kQueries = 1000;
+
+// The same thousand pairs of ends for both ways of querying.
+std::vector<std::pair<engine::Vector3, engine::Vector3>> QueryEnds() {
     std::vector<std::pair<engine::Vector3, engine::Vector3>> ends;
     unsigned seed = 777;
     auto next = [&](float lo, float hi) {
@@ -110,6 +114,12 @@ void BM_NavPathQuery(benchmark::State& state) {
     };
     for (int i = 0; i < kQueries; ++i)
         ends.push_back({{next(-19, 19), 0, next(-19, 19)}, {next(-19, 19), 0, next(-19, 19)}});
+    return ends;
+}
+
+void BM_NavPathQuery(benchmark::State& state) {
+    NavYard yard;
+    const std::vector<std::pair<engine::Vector3, engine::Vector3>> ends = QueryEnds();
     engine::NavMeshPath path;
     size_t corners = 0;
     for (auto _ : state) {
@@ -123,17 +133,56 @@ void BM_NavPathQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_NavPathQuery)->Unit(benchmark::kMillisecond);
 
+// The peer: the same queries made straight on the same Detour mesh, the way Detour's own samples
+// make them (nearest polygons, the polygon path, the straight path, into fixed arrays).
+void BM_NavPathQueryDetour(benchmark::State& state) {
+    NavYard yard;
+    const std::vector<std::pair<engine::Vector3, engine::Vector3>> ends = QueryEnds();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    if (!engine::internal::DetourMesh() || !query || dtStatusFailed(query->init(engine::internal::DetourMesh(), 4096))) {
+        dtFreeNavMeshQuery(query);
+        state.SkipWithError("no Detour mesh");
+        return;
+    }
+    const dtQueryFilter filter;
+    const float extent[3] = {1.0f, 2.0f, 1.0f};
+    constexpr int kMax = 512;
+    dtPolyRef polys[kMax];
+    float straight[kMax * 3];
+    size_t corners = 0;
+    for (auto _ : state) {
+        for (const auto& [from, to] : ends) {
+            const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+            float sp[3], ep[3];
+            dtPolyRef startRef = 0, endRef = 0;
+            query->findNearestPoly(a, extent, &filter, &startRef, sp);
+            query->findNearestPoly(b, extent, &filter, &endRef, ep);
+            if (!startRef || !endRef) continue;
+            int polyCount = 0, cornerCount = 0;
+            query->findPath(startRef, endRef, sp, ep, &filter, polys, &polyCount, kMax);
+            if (polyCount == 0) continue;
+            query->findStraightPath(sp, ep, polys, polyCount, straight, nullptr, nullptr, &cornerCount, kMax);
+            corners += static_cast<size_t>(cornerCount);
+        }
+    }
+    benchmark::DoNotOptimize(corners);
+    dtFreeNavMeshQuery(query);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ends.size()));
+}
+BENCHMARK(BM_NavPathQueryDetour)->Unit(benchmark::kMillisecond);
+
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             // In each run's unit: microseconds per step, milliseconds per thousand queries.
             if (r.benchmark_name().find("PhysicsStep") != std::string::npos) step = r.GetAdjustedRealTime();
-            if (r.benchmark_name().find("NavPathQuery") != std::string::npos) query = r.GetAdjustedRealTime();
+            if (r.benchmark_name() == "BM_NavPathQuery") query = r.GetAdjustedRealTime();
+            if (r.benchmark_name() == "BM_NavPathQueryDetour") detour = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    double step = 0, query = 0;
+    double step = 0, query = 0, detour = 0;
 };
 
 }  // namespace
@@ -144,7 +193,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("physics step, %d colliders + %d bodies: %.1f us per step (%.2f%% of a 16.7 ms frame)\n",
                 kStatic + 2 * kBodies, kBodies, reporter.step, reporter.step / 16667.0 * 100.0);
-    std::printf("navigation path query, 40 x 40 yard: %.2f us per query\n", reporter.query);
+    std::printf("navigation path query, 40 x 40 yard: %.2f us per query; Detour alone %.2f us (ratio %.2fx)\n",
+                reporter.query, reporter.detour, reporter.detour > 0 ? reporter.query / reporter.detour : 0.0);
     benchmark::Shutdown();
     return 0;
 }

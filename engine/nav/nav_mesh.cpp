@@ -286,4 +286,8 @@ bool NavMesh::CalculatePath(Vector3 source, Vector3 target, NavMeshPath& path) {
     return true;
 }
 
+const dtNavMesh* internal::DetourMesh() {
+    return Current().mesh.get();
+}
+
 }  // namespace engine

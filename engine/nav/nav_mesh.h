@@ -7,6 +7,8 @@
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_mesh_settings.h"
 
+class dtNavMesh;
+
 namespace engine {
 
 enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
@@ -53,5 +55,11 @@ public:
     // either end has no mesh anywhere near it.
     static bool CalculatePath(Vector3 source, Vector3 target, NavMeshPath& path);
 };
+
+namespace internal {
+// The current World's Detour mesh (null before a build), for the benchmark that measures path
+// queries against Detour's own.
+const dtNavMesh* DetourMesh();
+}  // namespace internal
 
 }  // namespace engine
