@@ -255,24 +255,21 @@ public:
         CheckJournal();
 
         // What a restart must give back: every completion the journal holds, and the money the
-        // store holds, or the step the level save recorded ahead of it.
+        // store holds, or the step the level save recorded ahead of it. The level is the stored one,
+        // or the next when the save shows the level finished: its completion recorded ahead of the
+        // counter, or its bought storage sold out (the restart completes it at once).
         const json save = sy_test::ReadLevelSave(folder_);
         const bool saved = save.is_object();
+        const bool current = saved && save.value("level", 0) == level;
         int expectedLevel = level;
-        if (saved && save.value("completeReported", false) && save.value("level", 0) == level) ++expectedLevel;
-        if (expectedLevel <= maxCompleted_) {
-            ++found_.lostValues;
-            ADD_FAILURE() << "level " << maxCompleted_ << " was reported complete, but a restart would play level "
-                          << expectedLevel;
-        }
+        if (current && (save.value("completeReported", false) || SoldOut(save))) ++expectedLevel;
         std::optional<float> owned;
         if (const std::optional<std::string> stored = sy_test::StoredPreference(folder_, moneyKey_)) {
             owned = std::stof(*stored);
             if (saved && save["moneyBefore"] != save["moneyAfter"] && *owned == save["moneyBefore"].get<float>())
                 owned = save["moneyAfter"].get<float>();
         }
-        const bool boughtOpen = saved && save.value("bought", -1) >= 0 && !save.value("completeReported", false) &&
-                                save.value("level", 0) == level;
+        const bool boughtOpen = current && save.value("bought", -1) >= 0 && !save.value("completeReported", false);
 
         const sy_test::ProgramResult restart =
             sy_test::RunStorageYard(sy_test::InFolder(folder_, "--headless --frames 3 --seed 1"));
@@ -281,9 +278,14 @@ public:
             ADD_FAILURE() << "the restart failed (" << restart.code << "): " << Tail(restart.out);
             return;
         }
-        if (summary["level"].get<int>() != expectedLevel) {
+        const int restarted = summary["level"].get<int>();
+        if (restarted <= maxCompleted_) {
             ++found_.lostValues;
-            ADD_FAILURE() << "the restart plays level " << summary["level"] << ", not " << expectedLevel;
+            ADD_FAILURE() << "level " << maxCompleted_ << " was reported complete, but the restart plays level "
+                          << restarted;
+        } else if (restarted != expectedLevel) {
+            ++found_.lostValues;
+            ADD_FAILURE() << "the restart plays level " << restarted << ", not " << expectedLevel;
         }
         if (owned) {
             // The game raises money below its start value to it, unless a bought storage is still to sell.
@@ -300,6 +302,15 @@ public:
     int lastLevel() const { return lastLevel_; }
 
 private:
+    static bool SoldOut(const json& save) {
+        const int bought = save.value("bought", -1);
+        if (bought < 0 || !save["storages"].is_array() || bought >= static_cast<int>(save["storages"].size()))
+            return false;
+        const json& items = save["storages"][static_cast<size_t>(bought)]["items"];
+        return !items.empty() &&
+               std::all_of(items.begin(), items.end(), [](const json& item) { return item["state"] == "sold"; });
+    }
+
     void CheckSaveFiles() {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
             const std::string name = entry.path().filename().string();
