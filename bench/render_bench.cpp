@@ -147,9 +147,14 @@ void BM_RenderSubmission(benchmark::State& state) {
     const RenderFrame& frame = RenderSystem::Of(scene.world).BuildFrame();
     gpu.renderer->Render(frame);  // uploads meshes and textures once
     gpu.window->Swap();
+    gpu.renderer->SetTiming(true);
     int n = 0;
+    double own = 0.0, driver = 0.0;
     for (auto _ : state) {
         gpu.renderer->Render(frame);
+        const GlesRenderer::Stats timed = gpu.renderer->lastFrameStats();
+        own += timed.renderSeconds - timed.glSeconds;
+        driver += timed.glSeconds;
         // Swap now and then so queued work does not pile up inside the driver.
         if (++n % 8 == 0) {
             state.PauseTiming();
@@ -157,7 +162,12 @@ void BM_RenderSubmission(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    gpu.renderer->SetTiming(false);
     const GlesRenderer::Stats stats = gpu.renderer->lastFrameStats();
+    // Per frame: the renderer's own code, and the time inside GL calls (with llvmpipe that holds
+    // the vertex shading of the draws).
+    state.counters["ownUs"] = benchmark::Counter(own * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["glUs"] = benchmark::Counter(driver * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["glCalls"] = double(stats.glCalls);
     state.counters["draws"] = double(stats.draws);
 }

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -315,12 +316,20 @@ class GlCache {
 public:
     uint64_t calls = 0;
     uint64_t draws = 0;
+    bool timing = false;
+    double glSeconds = 0.0;
 
-    // Any GL call, counted.
+    // Any GL call, counted (and timed when asked).
     template <class F, class... A>
     void Call(F&& f, A... args) {
         ++calls;
+        if (!timing) {
+            f(args...);
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
         f(args...);
+        glSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     void Draw(GLsizei count, uint32_t first) {
         ++draws;
@@ -964,7 +973,9 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     d.height = std::max(0, frame.height);
     const int full[4] = {0, 0, d.width, d.height};
 
+    const auto started = std::chrono::steady_clock::now();
     const uint64_t callsBefore = d.gl.calls, drawsBefore = d.gl.draws;
+    const double glBefore = d.gl.glSeconds;
     d.gl.Enable(GL_SCISSOR_TEST, true);
     d.gl.Viewport(0, 0, d.width, d.height);
     d.gl.Scissor(0, 0, d.width, d.height);
@@ -985,6 +996,9 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     }
     d.last.glCalls = d.gl.calls - callsBefore;
     d.last.draws = d.gl.draws - drawsBefore;
+    d.last.glSeconds = d.gl.glSeconds - glBefore;
+    d.last.renderSeconds =
+        d.gl.timing ? std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() : 0.0;
 
     if (captureFrames_ && d.width > 0 && d.height > 0) {
         CapturedImage& img = d.captured;
@@ -1010,6 +1024,10 @@ void GlesRenderer::Render(const RenderFrame& frame) {
 }
 
 GlesRenderer::Stats GlesRenderer::lastFrameStats() const { return impl_->last; }
+
+void GlesRenderer::SetTiming(bool on) {
+    impl_->gl.timing = on;
+}
 
 bool GlesRenderer::Capture(CapturedImage& out) {
     if (!impl_->hasCapture) return false;

@@ -26,11 +26,16 @@ public:
     bool Capture(CapturedImage& out) override;
 
     // What the last frame cost: the GL calls the renderer made (uploads included) and its draws.
+    // With timing on, also the frame's CPU time in Render and, of that, inside GL calls (the driver),
+    // so that the renderer's own share can be told apart. Timing costs two clock reads a call.
     struct Stats {
         uint64_t glCalls = 0;
         uint64_t draws = 0;
+        double renderSeconds = 0.0;
+        double glSeconds = 0.0;
     };
     Stats lastFrameStats() const;
+    void SetTiming(bool on);
 
     // GL_RENDERER and GL_VERSION, for the log.
     std::string description() const;
