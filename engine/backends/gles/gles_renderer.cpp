@@ -755,14 +755,16 @@ struct GlesRenderer::Impl {
             const Texture* t = d.material ? d.material->mainTexture.get() : nullptr;
             return t ? t->id() : 0;
         };
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        // Ties keep submission order through the index, as a stable sort would, without its buffer.
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
             const MeshDraw& x = draws[a];
             const MeshDraw& y = draws[b];
             const uint64_t tx = textureOf(x), ty = textureOf(y);
             if (tx != ty) return tx < ty;
             const uint64_t mx = x.mesh ? x.mesh->id() : 0, my = y.mesh ? y.mesh->id() : 0;
             if (mx != my) return mx < my;
-            return x.submesh < y.submesh;
+            if (x.submesh != y.submesh) return x.submesh < y.submesh;
+            return a < b;
         });
         DrawMeshList(draws, order.size(), [&](size_t i) { return order[i]; });
     }
