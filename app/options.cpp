@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "engine/core/float_text.h"
 #include "examples/example_scene.h"
 
 namespace app {
@@ -61,9 +62,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 bool ParseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return engine::ParseFloatText(text, out) && std::isfinite(out);
 }
 
 bool ParseSafeArea(const std::string& text, SafeAreaOption& out) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +45,42 @@ TEST(FloatText, ReadsBackAsTheSameFloat) {
     }
     EXPECT_EQ(ShortestFloatTextByPrintf(std::numeric_limits<float>::infinity()), "inf");
     EXPECT_EQ(ShortestFloatTextByPrintf(-std::numeric_limits<float>::infinity()), "-inf");
+}
+
+// The strtof reading stands in for std::from_chars in the same way: options and fields must accept
+// and refuse the same texts, and read the same value, in every build.
+TEST(FloatText, StrtofReadingMatchesFromCharsOnChosenTexts) {
+    const char* cases[] = {"0", "-0", "1", "1.5", "-2.25", ".5", "5.", "1e3", "1E3", "1e+3", "1e-3", "2.5e-1",
+        "3.4028235e38", "3.5e38", "1e39", "-1e39", "1e-38", "1e-40", "1e-45", "1e-50", "inf", "-inf", "INF",
+        "infinity", "nan", "NaN", "", "-", "+1", " 1", "1 ", "1,5", "0x10", "0X1p3", "1e", "1e+", "e3", ".",
+        "--1", "1..2", "12abc", "00012", "0.1", "16777217", "123456789012345678901234567890"};
+    for (const char* text : cases) {
+        float byStrtof = -123.0f, byFromChars = -123.0f;
+        const bool okStrtof = ParseFloatTextByStrtof(text, byStrtof);
+        float value = 0.0f;
+        const auto [end, ec] = std::from_chars(text, text + std::strlen(text), value);
+        const bool okFromChars = ec == std::errc() && end == text + std::strlen(text);
+        if (okFromChars) byFromChars = value;
+        EXPECT_EQ(okStrtof, okFromChars) << "'" << text << "'";
+        if (okStrtof && okFromChars && !std::isnan(byFromChars)) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(byStrtof), std::bit_cast<std::uint32_t>(byFromChars))
+                << "'" << text << "'";
+        }
+    }
+}
+
+TEST(FloatText, BothReadingsTakeBackWhatIsWritten) {
+    std::mt19937 random(11);
+    for (int i = 0; i < 50000; ++i) {
+        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(v)) continue;
+        const std::string text = ShortestFloatText(v);
+        float a = 0.0f, b = 0.0f;
+        ASSERT_TRUE(ParseFloatText(text, a)) << text;
+        ASSERT_TRUE(ParseFloatTextByStrtof(text, b)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(v)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(b), std::bit_cast<std::uint32_t>(v)) << text;
+    }
 }
 
 }  // namespace
