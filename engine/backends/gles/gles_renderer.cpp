@@ -624,13 +624,14 @@ struct GlesRenderer::Impl {
         if (!gpu.id) gl.Call(glGenTextures, 1, &gpu.id);
         gl.BindTexture(gpu.id);
         if (texture->isCoverage()) {
-            // One byte a texel, read as white with that byte for alpha.
-            gl.Call(glTexImage2D, GL_TEXTURE_2D, 0, GLint(GL_R8), texture->width(), texture->height(), 0,
-                    GLenum(GL_RED), GLenum(GL_UNSIGNED_BYTE), static_cast<const void*>(texture->alpha().data()));
-            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GLint(GL_ONE));
-            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GLint(GL_ONE));
-            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GLint(GL_ONE));
-            gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GLint(GL_RED));
+            // Read as white with the coverage for alpha. WebGL 2 has no texture swizzle, so the texels
+            // are luminance (always full) and alpha, which both GLES 3 and WebGL 2 sample that way.
+            const std::vector<uint8_t>& alpha = texture->alpha();
+            std::vector<uint8_t> texels(alpha.size() * 2, 255);
+            for (size_t i = 0; i < alpha.size(); ++i)
+                texels[2 * i + 1] = alpha[i];
+            gl.Call(glTexImage2D, GL_TEXTURE_2D, 0, GLint(GL_LUMINANCE_ALPHA), texture->width(), texture->height(), 0,
+                    GLenum(GL_LUMINANCE_ALPHA), GLenum(GL_UNSIGNED_BYTE), static_cast<const void*>(texels.data()));
         } else {
             gl.Call(glTexImage2D, GL_TEXTURE_2D, 0, GLint(GL_RGBA), texture->width(), texture->height(), 0,
                     GLenum(GL_RGBA), GLenum(GL_UNSIGNED_BYTE),
