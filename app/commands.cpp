@@ -1,10 +1,8 @@
 #include "app/commands.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "engine/backends/sdl/sdl_paths.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/write_faults.h"
 
@@ -28,22 +26,6 @@ const Command* FindCommand(const std::string& name) {
 
 const std::vector<Command>& Commands() {
     return Registry();
-}
-
-std::string DefaultDataDir() {
-    std::string path = engine::SdlPaths::UserDataFolder("Drovane", "StorageYard");
-    return path.empty() ? "storage-yard-data" : path;
-}
-
-std::string DefaultDataDirDescription() {
-#ifdef __linux__
-    // The folder UserDataFolder picks on Linux.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/Drovane/StorageYard";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/Drovane/StorageYard";
-#endif
-    return "the per-user data folder for Drovane/StorageYard";
 }
 
 std::string UnsavedDataMessage() {

@@ -9,7 +9,7 @@
 #include "app/audio_choice.h"
 #include "app/commands.h"
 #include "app/game_session.h"
-#include "app/inspector_launch.h"
+#include "app/game_start.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
 #include "engine/backends/headless/headless_runner.h"
@@ -18,18 +18,11 @@
 #include "engine/backends/sqlite/sqlite_prefs_store.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/data/assets.h"
-#include "engine/data/scene_loader.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/data_folder.h"
 #include "engine/render/font.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
-#include "examples/example_scene.h"
-#include "toolkit/core/build_setting/build_setting.h"
-#include "toolkit/core/startup.h"
-#include "toolkit/pooling/pooler.h"
-#include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
 
 namespace {
 
@@ -38,68 +31,6 @@ constexpr uint64_t kFramesPerLevelAtMost = 60 * 60 * 10;
 
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-}
-
-// Broken authored data stops the program with its errors already logged, instead of running on
-// half-loaded data (without its menus, say).
-bool ReportDataFailures() {
-    std::vector<std::string> failed = engine::Assets::Failures();
-    // The bundled fonts draw every label; they are loaded now rather than at the first label.
-    if (!engine::Font::Default(false)) failed.push_back(engine::Font::kRegularFile);
-    if (!engine::Font::Default(true)) failed.push_back(engine::Font::kBoldFile);
-    if (failed.empty()) return false;
-    std::string names;
-    for (const std::string& name : failed)
-        names += (names.empty() ? "" : ", ") + name;
-    std::fprintf(stderr, "storage-yard: cannot start: broken data in %s under %s (errors above)\n",
-                 names.c_str(), engine::Assets::Folder().c_str());
-    return true;
-}
-
-// The same once the run has loaded what it needs: what it did not load is read too, so a broken file
-// stops every run, not only the one that would need it (an example scene, a capture run).
-bool ReportAnyDataFailures() {
-    engine::Assets::LoadAll();
-    engine::CheckSceneFiles();
-    return ReportDataFailures();
-}
-
-// Start-up and the game's scene, shared by the headless and the windowed run. Everything the
-// scene loads is loaded here, so broken data stops the program before its first frame.
-bool StartGame(engine::World& world, const app::Options& options, app::GameSession& session) {
-    session.TakeDigestAtQuit(world);
-    world.SetSceneSource(engine::AssetSceneSource());
-    world.SetStepwiseSceneSource(engine::AssetStepwiseSceneSource());
-    // Before start-up loads the build settings, so the SDK and everything after read the override.
-    DrovaneTools::BuildSetting::SetBuildTypeOverride(options.buildType);
-    // Before the SDK comes up and picks its ad backend.
-    Drovane::Internal::Advertisement::AdvertisementBackendChoice::SetRunOverride(options.ads);
-    DrovaneTools::Pooling::Pooler::SetEnabled(!options.noPool);
-    DrovaneTools::RunStartup(world);
-    if (ReportDataFailures()) return false;
-    if (options.buildType && !DrovaneTools::BuildSetting::Instance()) {
-        std::fprintf(stderr,
-                     "storage-yard: cannot start: --build-type needs the build settings, and "
-                     "resources/%s.json is missing under %s\n",
-                     DrovaneTools::BuildSetting::kSingletonAssetAttribute.Filename,
-                     engine::Assets::Folder().c_str());
-        return false;
-    }
-    if (!options.scene.empty()) {
-        // --scene: a toolkit example in place of the game.
-        const DrovaneTools::Examples::ExampleScene* example =
-            DrovaneTools::Examples::FindExampleScene(options.scene);
-        if (!example->build(world)) {
-            std::fprintf(stderr,
-                         "storage-yard: cannot start: the example scene '%s' failed to build "
-                         "(errors above)\n",
-                         options.scene.c_str());
-            return false;
-        }
-        return !ReportAnyDataFailures() && app::InstallInspector(options);
-    }
-    const bool started = session.Start(world, options) && app::InstallInspector(options);
-    return !ReportAnyDataFailures() && started;
 }
 
 int RunHeadless(const app::Options& options) {
@@ -115,7 +46,7 @@ int RunHeadless(const app::Options& options) {
     // No renderer: nothing looks at the frames, so the render and UI systems skip building them.
     const engine::RenderSystem::RendererScope drawing(nullptr);
     app::GameSession session;
-    if (!StartGame(world, options, session)) return 1;
+    if (!app::StartGame(world, options, session)) return 1;
     uint64_t frames = options.frames;
     if (!frames)
         frames = options.levels ? options.levels * kFramesPerLevelAtMost : app::kDefaultHeadlessFrames;
@@ -172,5 +103,5 @@ int main(int argc, char** argv) {
         engine::Font::SetCacheFolder(engine::DataFolder::File("cache"));
     }
     engine::UseSqlitePrefs(engine::DataFolder::File(engine::SqlitePrefsStore::kFileName));
-    return options.headless ? RunHeadless(options) : app::RunWindowed(options, &StartGame);
+    return options.headless ? RunHeadless(options) : app::RunWindowed(options, &app::StartGame);
 }
