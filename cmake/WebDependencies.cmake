@@ -48,6 +48,25 @@ if(SY_RECAST_SOURCE_DIR)
   target_link_libraries(sy_web_DetourCrowd PUBLIC sy_web_Detour)
 endif()
 
+# Debian has no SQLite amalgamation; the web build compiles the one an npm package ships
+# (scripts/deps --web fetches it into SY_SQLITE_SOURCE_DIR). Without it the preferences stay in memory.
+set(SY_SQLITE_SOURCE_DIR "" CACHE PATH "Folder holding sqlite3.c and sqlite3.h to build for the web")
+if(SY_SQLITE_SOURCE_DIR)
+  if(NOT EXISTS "${SY_SQLITE_SOURCE_DIR}/sqlite3.c")
+    message(FATAL_ERROR "SY_SQLITE_SOURCE_DIR=${SY_SQLITE_SOURCE_DIR} has no sqlite3.c")
+  endif()
+  add_library(sy_web_sqlite3 STATIC "${SY_SQLITE_SOURCE_DIR}/sqlite3.c")
+  target_include_directories(sy_web_sqlite3 SYSTEM PUBLIC "${SY_SQLITE_SOURCE_DIR}")
+  # One thread and no loadable extensions in a page.
+  target_compile_definitions(sy_web_sqlite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_THREADSAFE=0
+    SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_DEPRECATED)
+  target_compile_options(sy_web_sqlite3 PRIVATE -Os -w)
+  add_library(SQLite::SQLite3 ALIAS sy_web_sqlite3)
+endif()
+# Emscripten's own OpenAL over Web Audio: no library to build, only a link flag.
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_OPTIONS "-lopenal")
+
 # libc++ 13 has the coroutine library only under <experimental/coroutine>; web/include holds a
 # <coroutine> that maps it into std. Symmetric transfer needs tail calls in wasm, at compile and link.
 add_library(sy_web_options INTERFACE)
