@@ -53,7 +53,8 @@ uint64_t BakeKey(const std::vector<unsigned char>& ttf) {
     return Fnv1a(layout, sizeof layout, h);
 }
 
-constexpr char kCacheMagic[8] = {'S', 'Y', 'G', 'L', 'Y', 'P', 'H', '1'};
+constexpr char kCacheMagic[8] = {'S', 'Y', 'G', 'L', 'Y', 'P', 'H', '2'};
+constexpr size_t kKerningPairs = size_t(kCharCount) * size_t(kCharCount);
 
 struct CacheHeader {
     char magic[8];
@@ -102,10 +103,14 @@ bool Font::ReadCache(const std::string& file, uint64_t key) {
             if (c.x0 > c.x1 || c.y0 > c.y1 || c.x1 > h.width || c.y1 > h.height) return false;
         baked.push_back(std::move(b));
     }
+    std::vector<int32_t> kerning(kKerningPairs);
+    if (!in.read(reinterpret_cast<char*>(kerning.data()), static_cast<std::streamsize>(kKerningPairs * sizeof(int32_t))))
+        return false;
     std::vector<uint8_t> alpha(static_cast<size_t>(h.width) * static_cast<size_t>(h.height));
     if (!in.read(reinterpret_cast<char*>(alpha.data()), static_cast<std::streamsize>(alpha.size()))) return false;
     if (in.peek() != std::char_traits<char>::eof()) return false;
     baked_ = std::move(baked);
+    kerning_ = std::move(kerning);
     atlas_ = Texture::Coverage(h.width, h.height, std::move(alpha));
     atlasWidth_ = h.width;
     atlasHeight_ = h.height;
@@ -131,6 +136,8 @@ void Font::WriteCache(const std::string& file, uint64_t key) const {
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
         for (const auto& b : baked_)
             out.write(reinterpret_cast<const char*>(b->chars.data()), sizeof(stbtt_packedchar) * kCharCount);
+        out.write(reinterpret_cast<const char*>(kerning_.data()),
+                  static_cast<std::streamsize>(kerning_.size() * sizeof(int32_t)));
         const std::vector<uint8_t>& alpha = atlas_->alpha();
         out.write(reinterpret_cast<const char*>(alpha.data()), static_cast<std::streamsize>(alpha.size()));
         if (!out.flush()) {
@@ -158,40 +165,48 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
     std::shared_ptr<Font> font(new Font());
     font->name_ = path;
     // One read of the whole file (a byte-wise iterator costs more than the rest of a cached load).
+    // The bytes are needed only while loading: metrics and kerning are kept in tables.
+    std::vector<unsigned char> ttf;
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
     in.seekg(0, std::ios::beg);
     if (length > 0) {
-        font->ttf_.resize(static_cast<size_t>(length));
-        if (!in.read(reinterpret_cast<char*>(font->ttf_.data()), length)) {
+        ttf.resize(static_cast<size_t>(length));
+        if (!in.read(reinterpret_cast<char*>(ttf.data()), length)) {
             error = "cannot read font file '" + path + "'";
             return nullptr;
         }
     }
-    auto info = std::make_shared<stbtt_fontinfo>();
-    if (font->ttf_.size() < 12 || stbtt_GetFontOffsetForIndex(font->ttf_.data(), 0) < 0 ||
-        !stbtt_InitFont(info.get(), font->ttf_.data(), stbtt_GetFontOffsetForIndex(font->ttf_.data(), 0))) {
+    stbtt_fontinfo infoData{};
+    stbtt_fontinfo* info = &infoData;
+    if (ttf.size() < 12 || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
+        !stbtt_InitFont(info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = "'" + path + "' is not a TrueType font";
         return nullptr;
     }
-    font->info_ = info;
-    font->unitScale_ = stbtt_ScaleForPixelHeight(info.get(), 1.0f);
+    font->unitScale_ = stbtt_ScaleForPixelHeight(info, 1.0f);
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(info.get(), &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
     font->ascent_ = float(ascent) * font->unitScale_;
     font->descent_ = float(descent) * font->unitScale_;
     font->lineGap_ = float(gap) * font->unitScale_;
     font->advance_.resize(kCharCount);
     for (int i = 0; i < kCharCount; ++i) {
         int adv = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(info.get(), kFirstChar + i, &adv, &lsb);
+        stbtt_GetCodepointHMetrics(info, kFirstChar + i, &adv, &lsb);
         font->advance_[static_cast<size_t>(i)] = float(adv) * font->unitScale_;
     }
 
     const bool cached = !CacheFolder().empty();
-    const uint64_t key = cached ? BakeKey(font->ttf_) : 0;
+    const uint64_t key = cached ? BakeKey(ttf) : 0;
     const std::string cacheFile = cached ? CachePath(path, key) : std::string();
     if (cached && font->ReadCache(cacheFile, key)) return font;
+
+    font->kerning_.resize(kKerningPairs);
+    for (int a = 0; a < kCharCount; ++a)
+        for (int b = 0; b < kCharCount; ++b)
+            font->kerning_[size_t(a) * kCharCount + size_t(b)] =
+                stbtt_GetCodepointKernAdvance(info, kFirstChar + a, kFirstChar + b);
 
     // Pack every size into one atlas; grow it until everything fits.
     for (int height = 512; height <= kMaxAtlasHeight; height *= 2) {
@@ -206,7 +221,7 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
             baked->size = bake.size;
             stbtt_PackSetOversampling(&pack, static_cast<unsigned>(bake.oversample),
                                       static_cast<unsigned>(bake.oversample));
-            if (!stbtt_PackFontRange(&pack, font->ttf_.data(), 0, bake.size, kFirstChar, kCharCount,
+            if (!stbtt_PackFontRange(&pack, ttf.data(), 0, bake.size, kFirstChar, kCharCount,
                                      baked->chars.data())) {
                 ok = false;
                 break;
@@ -259,9 +274,8 @@ float Font::Advance(char c, float pixelSize) const {
 }
 
 float Font::Kerning(char a, char b, float pixelSize) const {
-    const auto* info = static_cast<const stbtt_fontinfo*>(info_.get());
-    const int ca = Index(a) + kFirstChar, cb = Index(b) + kFirstChar;
-    return float(stbtt_GetCodepointKernAdvance(info, ca, cb)) * unitScale_ * pixelSize;
+    const size_t pair = size_t(Index(a)) * kCharCount + size_t(Index(b));
+    return float(kerning_[pair]) * unitScale_ * pixelSize;
 }
 
 float Font::MeasureLine(std::string_view text, float pixelSize) const {

@@ -60,8 +60,7 @@ private:
     void WriteCache(const std::string& file, uint64_t key) const;
 
     std::string name_;
-    std::vector<unsigned char> ttf_;
-    std::shared_ptr<void> info_;                             // stbtt_fontinfo
+    std::vector<int32_t> kerning_;                           // font units, kCharCount x kCharCount
     float unitScale_ = 0.0f;                                 // font units to pixels at size 1
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;  // at size 1
     std::vector<float> advance_;                             // at size 1, per printable character

@@ -235,6 +235,7 @@ std::vector<GlyphQuad> QuadsOf(const Font& font) {
     std::vector<GlyphQuad> quads;
     font.LineQuads("Cached Glyphs 42", 18.0f, 0.0f, 0.0f, quads);
     font.LineQuads("Cached Glyphs 42", 64.0f, 0.0f, 0.0f, quads);
+    font.LineQuads("AVATAR To Ty", 40.0f, 0.0f, 0.0f, quads);  // kerned pairs
     return quads;
 }
 
