@@ -40,7 +40,7 @@ bool SpriteAtlas::Add(const std::shared_ptr<Texture>& texture, uint64_t frame) {
         if (m.width == texture->width() && m.height == texture->height() && m.coverage == texture->isCoverage() &&
             m.region >= 0) {
             m.version = texture->version();
-            Compose(regions_[static_cast<size_t>(m.region)]);
+            regions_[static_cast<size_t>(m.region)].dirty = true;
             return true;
         }
         // Another size or kind: its rectangle is given up and it is packed afresh below.
@@ -74,7 +74,13 @@ const SpriteAtlas::Place* SpriteAtlas::Find(const Texture* texture) const {
 
 std::vector<SpriteAtlas::Upload> SpriteAtlas::TakeUploads() {
     resized_ = false;
-    return std::move(uploads_);
+    std::vector<Upload> uploads;
+    for (Region& r : regions_)
+        if (r.dirty) {
+            uploads.push_back(Compose(r));
+            r.dirty = false;
+        }
+    return uploads;
 }
 
 bool SpriteAtlas::Allocate(int width, int height, int& x, int& y) {
@@ -112,7 +118,7 @@ bool SpriteAtlas::Insert(uint64_t id) {
                 region.channels[c] = id;
                 m.region = static_cast<int>(r);
                 m.place = {region.x + kBorder, region.y + kBorder, m.width, m.height, c + 1};
-                Compose(region);
+                region.dirty = true;
                 return true;
             }
         }
@@ -129,7 +135,6 @@ bool SpriteAtlas::Insert(uint64_t id) {
     m.region = static_cast<int>(regions_.size());
     m.place = {region.x + kBorder, region.y + kBorder, m.width, m.height, m.coverage ? 1 : 0};
     regions_.push_back(region);
-    Compose(regions_.back());
     return true;
 }
 
@@ -185,7 +190,6 @@ void SpriteAtlas::Repack() {
     shelves_.clear();
     regions_.clear();
     top_ = 0;
-    uploads_.clear();
     std::vector<uint64_t> refused;
     for (Region r : wanted) {
         if (!Allocate(r.width, r.height, r.x, r.y)) {
@@ -214,12 +218,10 @@ void SpriteAtlas::Repack() {
     }
     height_ = std::min(maxSide_, RoundUp(top_ + kSpareRows, kSpareRows));
     resized_ = true;
-    for (const Region& r : regions_)
-        Compose(r);
 }
 
 // The region's pixels with their border: each texture's edge texels repeated once around it.
-void SpriteAtlas::Compose(const Region& region) {
+SpriteAtlas::Upload SpriteAtlas::Compose(const Region& region) const {
     Upload up;
     up.x = region.x;
     up.y = region.y;
@@ -261,9 +263,7 @@ void SpriteAtlas::Compose(const Region& region) {
                             static_cast<size_t>(c)] = alpha[source(i, j)];
         }
     }
-    // A newer copy of the same rectangle replaces one not yet taken.
-    std::erase_if(uploads_, [&](const Upload& u) { return u.x == up.x && u.y == up.y; });
-    uploads_.push_back(std::move(up));
+    return up;
 }
 
 }  // namespace engine

@@ -42,7 +42,8 @@ public:
     // Set when the page was given a new size: its old contents are gone, and the uploads hold all
     // of it. Cleared by TakeUploads.
     bool resized() const { return resized_; }
-    // Blocks to copy into the page since the last call.
+    // Blocks to copy into the page since the last call (composed now, so that several repacks in
+    // a row cost one composition).
     std::vector<Upload> TakeUploads();
 
     // Textures unused for this many frames are let go at the next repack.
@@ -64,6 +65,7 @@ private:
         bool coverage = false;
         uint64_t channels[4] = {0, 0, 0, 0};  // coverage: member ids by channel, 0 free
         uint64_t icon = 0;
+        bool dirty = true;  // its pixels are still to be sent
     };
     struct Shelf {
         int y = 0, height = 0, used = 0;
@@ -72,7 +74,7 @@ private:
     bool Insert(uint64_t id);
     bool Allocate(int width, int height, int& x, int& y);
     void Repack();
-    void Compose(const Region& region);
+    Upload Compose(const Region& region) const;
 
     int maxSide_;
     uint64_t frame_ = 0;
@@ -83,7 +85,6 @@ private:
     std::vector<Region> regions_;
     std::vector<Shelf> shelves_;
     int top_ = 0;  // the page's rows in use by shelves
-    std::vector<Upload> uploads_;
     Place white_;
 };
 
