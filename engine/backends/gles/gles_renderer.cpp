@@ -299,6 +299,10 @@ struct SpriteProgram {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    // Per-instance data of the mesh's last draw: a group that did not change (scenery that stands
+    // still) is not sent again.
+    GLuint instanceVbo = 0;
+    std::vector<float> sentInstances;
     uint64_t version = 0;
     uint64_t lastUsed = 0;
     std::vector<std::pair<uint32_t, uint32_t>> ranges;  // per submesh: first index, count
@@ -457,7 +461,6 @@ struct GlesRenderer::Impl {
     LitProgram lit;
     SpriteProgram sprite;
     GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
-    GLuint instanceVbo = 0;
     GLuint white = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -485,7 +488,6 @@ struct GlesRenderer::Impl {
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteBuffers(1, &spriteIbo);
-        glDeleteBuffers(1, &instanceVbo);
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &atlasTexture);
         glDeleteProgram(lit.id);
@@ -497,6 +499,7 @@ struct GlesRenderer::Impl {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        glDeleteBuffers(1, &m.instanceVbo);
     }
 
     bool Init(std::string& error) {
@@ -522,7 +525,6 @@ struct GlesRenderer::Impl {
         glUseProgram(0);
         glActiveTexture(GL_TEXTURE0);
 
-        glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &spriteVao);
         glGenBuffers(1, &spriteVbo);
         glGenBuffers(1, &spriteIbo);
@@ -574,6 +576,7 @@ struct GlesRenderer::Impl {
             gl.Call(glGenVertexArrays, 1, &gpu.vao);
             gl.Call(glGenBuffers, 1, &gpu.vbo);
             gl.Call(glGenBuffers, 1, &gpu.ibo);
+            gl.Call(glGenBuffers, 1, &gpu.instanceVbo);
             gl.BindVertexArray(gpu.vao);
             gl.BindArrayBuffer(gpu.vbo);
             gl.Call(glBindBuffer, GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
@@ -587,8 +590,8 @@ struct GlesRenderer::Impl {
             attr(1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal));
             attr(2, 2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv));
             attr(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshVertex, color));
-            // Locations 4-12: one vec4 each from the shared instance buffer, stepping per instance.
-            gl.BindArrayBuffer(instanceVbo);
+            // Locations 4-12: one vec4 each from the mesh's instance buffer, stepping per instance.
+            gl.BindArrayBuffer(gpu.instanceVbo);
             for (GLuint i = 0; i < kInstanceFloats / 4; ++i) {
                 gl.Call(glEnableVertexAttribArray, 4 + i);
                 gl.Call(glVertexAttribPointer, 4 + i, 4, GLenum(GL_FLOAT), GLboolean(GL_FALSE),
@@ -718,9 +721,13 @@ struct GlesRenderer::Impl {
                 AddInstance(next);
                 ++i;
             }
-            gl.BindArrayBuffer(instanceVbo);
-            gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-                    static_cast<const void*>(instances.data()), GLenum(GL_STREAM_DRAW));
+            if (gpu.sentInstances.size() != instances.size() ||
+                std::memcmp(gpu.sentInstances.data(), instances.data(), instances.size() * sizeof(float)) != 0) {
+                gl.BindArrayBuffer(gpu.instanceVbo);
+                gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                        static_cast<const void*>(instances.data()), GLenum(GL_STREAM_DRAW));
+                gpu.sentInstances.assign(instances.begin(), instances.end());
+            }
             gl.BindTexture(texture);
             gl.BindVertexArray(gpu.vao);
             gl.DrawInstanced(static_cast<GLsizei>(count), first,

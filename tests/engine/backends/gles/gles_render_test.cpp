@@ -206,6 +206,16 @@ TEST_F(GlesRenderTest, RepeatedMeshesAreOneDrawWithEachInstanceInPlace) {
     EXPECT_EQ(again.draws, 1u);
     EXPECT_LT(again.glCalls, first.glCalls);
     EXPECT_EQ(Capture().rgba, image.rgba);
+
+    // Unchanged instances are not sent again; a moved one is, and shows where it went.
+    frame.views[0].opaque[0].model =
+        Matrix4x4::TRS({cases[0].x, -1.2f, 0}, Quaternion::identity, {0.6f, 0.6f, 0.6f});
+    renderer_->Render(frame);
+    EXPECT_GT(renderer_->lastFrameStats().glCalls, again.glCalls);  // the instances sent again
+    const CapturedImage moved = Capture();
+    ExpectColor(moved, cases[0].column, 120, {0, 0, 0, 255});
+    ExpectColor(moved, cases[0].column, 163, cases[0].want);
+    ExpectColor(moved, cases[1].column, 120, cases[1].want);
 }
 
 // A quad in overlay pixels centred at (cx, cy) showing the whole of `texture`, tinted.
