@@ -10,6 +10,15 @@ namespace engine {
 struct Lifetime {
     bool alive = true;
     bool destroyPending = false;  // Destroy was asked for; the object stays present until the frame ends
+    // Systems that skip per-frame liveness checks count themselves here, and learn of a death from
+    // watchedDeaths changing instead.
+    uint32_t watchers = 0;
+    static inline uint64_t watchedDeaths = 0;
+
+    void Die() {
+        if (alive && watchers > 0) ++watchedDeaths;
+        alive = false;
+    }
 };
 
 // Base of everything a Ref can point at: scene objects, components and data assets.
@@ -32,7 +41,7 @@ public:
 
 protected:
     // Called by the owner when the object dies for good; every Ref to it reads null afterwards.
-    void MarkDead() { lifetime_->alive = false; }
+    void MarkDead() { lifetime_->Die(); }
     void MarkDestroyPending() { lifetime_->destroyPending = true; }
 
 private:

@@ -27,11 +27,13 @@ TweenSlot* Resolve(const Tween& t) {
 // run, so that is a bug in the caller. A handle that never named a tween (its creation failed and
 // said why) is left alone, as are the plain controls (Kill, Complete, Pause, Play, IsActive), which
 // do nothing on an ended tween by design.
+// A running tween leaves the hot set first, so that its new settings take effect from its next step.
 TweenSlot* Configurable(const Tween& t) {
     TweenSlot* s = Resolve(t);
     SY_ASSERT(s || TweenAccess::Serial(t) == 0,
               "configuring a tween that has already completed or been killed: its settings and "
               "callbacks would never take effect");
+    if (s && s->Has(TweenSlot::kHot)) TweenManager::Existing()->Evict(TweenAccess::Index(t));
     return s;
 }
 
@@ -138,8 +140,10 @@ Tween& Tween::SetUpdate(bool isIndependentUpdate) {
 Tween& Tween::SetLink(const Object* object) {
     if (TweenSlot* s = Configurable(*this)) {
         TweenCold& c = Cold(*this);
+        if (c.linkHold) --c.linkHold->watchers;
         c.linkObject = object;
         c.linkHold = object ? object->GetLifetime() : nullptr;
+        if (c.linkHold) ++c.linkHold->watchers;
         s->link = c.linkHold.get();
     }
     return *this;
@@ -167,7 +171,10 @@ Tween& Tween::OnKill(std::function<void()> callback) {
 }
 
 void Tween::Pause() {
-    if (TweenSlot* s = Resolve(*this)) s->flags |= TweenSlot::kPaused;
+    if (TweenSlot* s = Resolve(*this)) {
+        TweenManager::Existing()->Evict(index_);
+        s->flags |= TweenSlot::kPaused;
+    }
 }
 
 void Tween::Play() {
@@ -193,13 +200,16 @@ float Tween::Delay() const {
 
 float Tween::Elapsed() const {
     const TweenSlot* s = Resolve(*this);
-    return s ? static_cast<float>(std::max(0.0, s->elapsed - s->delay)) : 0.0f;
+    if (!s) return 0.0f;
+    const double elapsed = TweenManager::Existing()->Elapsed(index_);
+    return static_cast<float>(std::max(0.0, elapsed - s->delay));
 }
 
 int Tween::CompletedLoops() const {
     const TweenSlot* s = Resolve(*this);
     if (!s || s->duration <= 0.0f) return 0;
-    const int loops = static_cast<int>(std::floor(std::max(0.0, s->elapsed - s->delay) / s->duration));
+    const double elapsed = TweenManager::Existing()->Elapsed(index_);
+    const int loops = static_cast<int>(std::floor(std::max(0.0, elapsed - s->delay) / s->duration));
     return s->loops < 0 ? loops : std::min(loops, s->loops);
 }
 

@@ -24,6 +24,12 @@ TweenManager* TweenManager::Existing() {
     return World::FindCurrentService<TweenManager>();
 }
 
+TweenManager::~TweenManager() {
+    for (auto& chunk : coldChunks_)
+        for (TweenCold& c : *chunk)
+            if (c.linkHold) --c.linkHold->watchers;
+}
+
 void TweenManager::Grow() {
     const uint32_t base = static_cast<uint32_t>(chunks_.size() * kChunkSize);
     chunks_.push_back(std::make_unique<Chunk>());
@@ -32,9 +38,11 @@ void TweenManager::Grow() {
         s.flags = TweenSlot::kInPool;
     // Every list holds at most one entry per slot, so reserving here keeps frames allocation-free.
     const size_t cap = capacity();
-    active_.reserve(cap);
+    slow_.reserve(cap);
     free_.reserve(cap);
     killed_.reserve(cap);
+    finished_.reserve(cap);
+    pendingRemoval_.reserve(cap);
     for (uint32_t i = kChunkSize; i-- > 0;)
         free_.push_back(base + i);
 }
@@ -68,7 +76,8 @@ uint32_t TweenManager::Create(TweenKind kind, float duration) {
         c.sequence = std::make_unique<SequenceData>();
         s.flags |= TweenSlot::kFreshLoop;
     }
-    active_.push_back(index);
+    s.flags |= TweenSlot::kInSlow;
+    slow_.push_back(index);
     return index;
 }
 
@@ -317,6 +326,7 @@ void TweenManager::Finish(uint32_t index) {
 void TweenManager::MarkKilled(uint32_t index, bool callOnKill) {
     TweenSlot& s = slot(index);
     if (!Alive(s)) return;
+    if (s.Has(TweenSlot::kHot)) RemoveHot(index);
     s.flags |= TweenSlot::kKilled;
     killed_.push_back(index);
     TweenCold& c = cold(index);
@@ -340,6 +350,7 @@ void TweenManager::Kill(uint32_t index, bool complete) {
         MarkKilled(index, true);
         return;
     }
+    if (s.Has(TweenSlot::kHot)) Evict(index);
     if (!CheckLink(index)) return;
     const uint64_t serial = cold(index).serial;
     const double end = s.loops < 0 ? s.elapsed : static_cast<double>(Length(s));
@@ -434,9 +445,19 @@ int TweenManager::KillLinked(const Object* target, bool complete) {
 }
 
 void TweenManager::KillAll(bool complete) {
-    const size_t count = active_.size();
+    // In creation order, as their completions would have run had they ended together (the slow list
+    // is not reordered under a running pass).
+    for (size_t g = 0; g < kHotGroups; ++g)
+        for (size_t p = hot_[g].size(); p-- > 0;)
+            if (hot_[g].index[p] != UINT32_MAX) Evict(hot_[g].index[p]);
+    if (slowUnsorted_ && !stepping_) {
+        std::sort(slow_.begin(), slow_.end(),
+                  [this](uint32_t a, uint32_t b) { return cold(a).serial < cold(b).serial; });
+        slowUnsorted_ = false;
+    }
+    const size_t count = slow_.size();
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = active_[i];
+        const uint32_t index = slow_[i];
         TweenSlot& s = slot(index);
         if (Alive(s) && !s.Has(TweenSlot::kNested)) Kill(index, complete);
     }
@@ -454,16 +475,386 @@ void TweenManager::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Tweens) Step(Time::deltaTime(), Time::unscaledDeltaTime());
 }
 
+// --- the hot set ---------------------------------------------------------------------------------
+
+namespace {
+
+// Where a target entry removed during its group's loop points until the loop ends.
+class NullTarget final : public TweenTarget {
+public:
+    void Start() override {}
+    void Apply(float, int, bool) override {}
+};
+NullTarget g_nullTarget;
+const std::function<void(float)> g_nullSink = [](float) {};
+
+template <EaseClass E>
+inline float HotEase(float t, Ease ease, float overshoot) {
+    using C = EaseClass;
+    if constexpr (E == C::Linear) {
+        return t;
+    } else if constexpr (E == C::InQuad) {
+        return t * t;
+    } else if constexpr (E == C::OutQuad) {
+        return t * (2.0f - t);
+    } else if constexpr (E == C::InCubic) {
+        return t * t * t;
+    } else {
+        return EvaluateEase(ease, t, overshoot);
+    }
+}
+
+}  // namespace
+
+uint8_t TweenManager::GroupOf(const TweenSlot& s, bool sink) {
+    EaseClass e = EaseClass::Other;
+    switch (s.ease) {
+        case Ease::Linear:
+            e = EaseClass::Linear;
+            break;
+        case Ease::InQuad:
+            e = EaseClass::InQuad;
+            break;
+        case Ease::OutQuad:
+            e = EaseClass::OutQuad;
+            break;
+        case Ease::InCubic:
+            e = EaseClass::InCubic;
+            break;
+        default:
+            break;
+    }
+    const size_t clock = s.Has(TweenSlot::kUnscaled) ? 1 : 0;
+    const size_t kind = s.kind == TweenKind::FloatPointer ? kHotPointer : sink ? kHotSink : kHotTarget;
+    return static_cast<uint8_t>((clock * kHotKinds + kind) * kEaseClasses + static_cast<size_t>(e));
+}
+
+bool TweenManager::Admissible(const TweenSlot& s) const {
+    constexpr uint16_t kNot = TweenSlot::kPaused | TweenSlot::kKilled | TweenSlot::kNested | TweenSlot::kInPool |
+                              TweenSlot::kHasUpdate | TweenSlot::kCurve | TweenSlot::kHot |
+                              TweenSlot::kCreatedInFrame;
+    if ((s.flags & (kNot | TweenSlot::kStarted)) != TweenSlot::kStarted || s.loops != 1) return false;
+    if (s.kind == TweenKind::FloatPointer ? s.value == nullptr : s.kind != TweenKind::Target || !s.target)
+        return false;
+    if (s.link && !s.link->alive) return false;
+    // Under way: the hot loop steps it the way the slow pass would.
+    const float t = static_cast<float>(s.elapsed) - s.delay;
+    return t >= 0.0f && t < s.duration;
+}
+
+void TweenManager::Admit(uint32_t index) {
+    TweenSlot& s = slot(index);
+    TweenTarget::FloatSink sink;
+    const bool isSink = s.kind == TweenKind::Target && s.target->AsFloatSink(sink);
+    const uint8_t group = GroupOf(s, isSink);
+    HotGroup& g = hot_[group];
+    s.hotGroup = group;
+    s.hotPos = static_cast<uint32_t>(g.size());
+    s.flags |= TweenSlot::kHot;
+    slowDirty_ = true;
+    g.origin.push_back(clocks_[GroupClock(group)] - s.elapsed);
+    g.delay.push_back(s.delay);
+    g.duration.push_back(s.duration);
+    g.invDuration.push_back(s.invDuration);
+    if (GroupIsPointer(group)) {
+        g.from.push_back(s.from);
+        g.to.push_back(s.to);
+        g.value.push_back(s.value);
+    } else if (isSink) {
+        g.from.push_back(sink.from);
+        g.to.push_back(sink.to);
+        g.sink.push_back(sink.call);
+    } else {
+        g.target.push_back(s.target);
+    }
+    if (group % kEaseClasses == static_cast<size_t>(EaseClass::Other)) {
+        g.ease.push_back(s.ease);
+        g.overshoot.push_back(s.overshoot);
+    }
+    g.index.push_back(index);
+}
+
+void TweenManager::SwapRemove(size_t group, size_t pos) {
+    HotGroup& g = hot_[group];
+    const size_t last = g.size() - 1;
+    auto move = [pos, last](auto& v) {
+        if (v.empty()) return;
+        v[pos] = v[last];
+        v.pop_back();
+    };
+    if (pos != last && g.index[last] != UINT32_MAX) slot(g.index[last]).hotPos = static_cast<uint32_t>(pos);
+    move(g.origin);
+    move(g.delay);
+    move(g.duration);
+    move(g.invDuration);
+    move(g.from);
+    move(g.to);
+    move(g.value);
+    move(g.target);
+    move(g.sink);
+    move(g.ease);
+    move(g.overshoot);
+    move(g.index);
+}
+
+void TweenManager::RemoveHot(uint32_t index) {
+    TweenSlot& s = slot(index);
+    s.flags &= ~TweenSlot::kHot;
+    const size_t group = s.hotGroup;
+    HotGroup& g = hot_[group];
+    if (static_cast<int>(group) == iterating_) {
+        // The loop is walking this group: the entry stays, harmless, until the loop ends.
+        switch (GroupKind(group)) {
+            case kHotPointer:
+                g.value[s.hotPos] = &sink_;
+                break;
+            case kHotSink:
+                g.sink[s.hotPos] = &g_nullSink;
+                break;
+            default:
+                g.target[s.hotPos] = &g_nullTarget;
+                break;
+        }
+        g.index[s.hotPos] = UINT32_MAX;
+        pendingRemoval_.push_back(s.hotPos);
+        return;
+    }
+    SwapRemove(group, s.hotPos);
+}
+
+void TweenManager::ListSlow(uint32_t index) {
+    TweenSlot& s = slot(index);
+    if (s.Has(TweenSlot::kInSlow)) return;
+    s.flags |= TweenSlot::kInSlow;
+    slow_.push_back(index);
+    slowUnsorted_ = true;
+}
+
+void TweenManager::Evict(uint32_t index) {
+    TweenSlot& s = slot(index);
+    if (!s.Has(TweenSlot::kHot)) return;
+    s.elapsed = Elapsed(index);
+    RemoveHot(index);
+    ListSlow(index);
+}
+
+double TweenManager::Elapsed(uint32_t index) {
+    const TweenSlot& s = slot(index);
+    if (!s.Has(TweenSlot::kHot)) return s.elapsed;
+    return clocks_[GroupClock(s.hotGroup)] - hot_[s.hotGroup].origin[s.hotPos];
+}
+
+size_t TweenManager::hotCount() const {
+    size_t count = 0;
+    for (const HotGroup& g : hot_)
+        count += g.size();
+    return count;
+}
+
+// No user code runs here, so nothing changes the group under the loop.
+template <EaseClass E>
+size_t TweenManager::StepPointers(HotGroup& g, double clock) {
+    const size_t n = g.size();
+    const double* origin = g.origin.data();
+    const float* delay = g.delay.data();
+    const float* duration = g.duration.data();
+    const float* inv = g.invDuration.data();
+    const float* from = g.from.data();
+    const float* to = g.to.data();
+    float* const* value = g.value.data();
+    const Ease* ease = g.ease.data();
+    const float* overshoot = g.overshoot.data();
+    uint32_t* ended = scratch_.data();
+    size_t endedCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(clock - origin[i]) - delay[i];
+        float e;
+        if constexpr (E == EaseClass::Other)
+            e = HotEase<E>(std::min(t * inv[i], 1.0f), ease[i], overshoot[i]);
+        else
+            e = HotEase<E>(std::min(t * inv[i], 1.0f), Ease::Linear, 0.0f);
+        // At its end the slow pass writes the exact end value over this one.
+        *value[i] = from[i] + (to[i] - from[i]) * e;
+        ended[endedCount] = static_cast<uint32_t>(i);
+        endedCount += t >= duration[i] ? 1 : 0;
+    }
+    return endedCount;
+}
+
+// Setters run user code, which may kill, pause or destroy anything: removals from this group wait
+// for the loop to end, and a death of a linked object is looked at right after the setter that
+// caused it.
+template <EaseClass E>
+size_t TweenManager::StepTargets(size_t group, double clock) {
+    HotGroup& g = hot_[group];
+    const size_t n = g.size();
+    const double* origin = g.origin.data();
+    const float* delay = g.delay.data();
+    const float* duration = g.duration.data();
+    const float* inv = g.invDuration.data();
+    TweenTarget* const* target = g.target.data();
+    const Ease* ease = g.ease.data();
+    const float* overshoot = g.overshoot.data();
+    uint32_t* ended = scratch_.data();
+    size_t endedCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(clock - origin[i]) - delay[i];
+        if (t >= duration[i]) {
+            ended[endedCount++] = static_cast<uint32_t>(i);
+            continue;
+        }
+        float e;
+        if constexpr (E == EaseClass::Other)
+            e = HotEase<E>(std::min(t * inv[i], 1.0f), ease[i], overshoot[i]);
+        else
+            e = HotEase<E>(std::min(t * inv[i], 1.0f), Ease::Linear, 0.0f);
+        target[i]->Apply(e, 0, false);
+        if (Lifetime::watchedDeaths != seenDeaths_) [[unlikely]]
+            DropDeadLinks();
+    }
+    return endedCount;
+}
+
+template <EaseClass E>
+size_t TweenManager::StepSinks(size_t group, double clock) {
+    HotGroup& g = hot_[group];
+    const size_t n = g.size();
+    const double* origin = g.origin.data();
+    const float* delay = g.delay.data();
+    const float* duration = g.duration.data();
+    const float* inv = g.invDuration.data();
+    const float* from = g.from.data();
+    const float* to = g.to.data();
+    const std::function<void(float)>* const* sink = g.sink.data();
+    const Ease* ease = g.ease.data();
+    const float* overshoot = g.overshoot.data();
+    uint32_t* ended = scratch_.data();
+    size_t endedCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(clock - origin[i]) - delay[i];
+        if (t >= duration[i]) {
+            ended[endedCount++] = static_cast<uint32_t>(i);
+            continue;
+        }
+        float e;
+        if constexpr (E == EaseClass::Other)
+            e = HotEase<E>(std::min(t * inv[i], 1.0f), ease[i], overshoot[i]);
+        else
+            e = HotEase<E>(std::min(t * inv[i], 1.0f), Ease::Linear, 0.0f);
+        (*sink[i])(from[i] + (to[i] - from[i]) * (0.0f + e));  // as Apply computes it
+        if (Lifetime::watchedDeaths != seenDeaths_) [[unlikely]]
+            DropDeadLinks();
+    }
+    return endedCount;
+}
+
+void TweenManager::StepHot(size_t group) {
+    HotGroup& g = hot_[group];
+    if (g.size() == 0) return;
+    if (scratch_.size() < g.size() + 1) scratch_.resize(g.size() + 1);
+    const double clock = clocks_[GroupClock(group)];
+    iterating_ = static_cast<int>(group);
+    size_t ended = 0;
+    auto step = [&]<EaseClass E>() {
+        switch (GroupKind(group)) {
+            case kHotPointer:
+                return StepPointers<E>(g, clock);
+            case kHotSink:
+                return StepSinks<E>(group, clock);
+            default:
+                return StepTargets<E>(group, clock);
+        }
+    };
+    switch (static_cast<EaseClass>(group % kEaseClasses)) {
+        case EaseClass::Linear:
+            ended = step.operator()<EaseClass::Linear>();
+            break;
+        case EaseClass::InQuad:
+            ended = step.operator()<EaseClass::InQuad>();
+            break;
+        case EaseClass::OutQuad:
+            ended = step.operator()<EaseClass::OutQuad>();
+            break;
+        case EaseClass::InCubic:
+            ended = step.operator()<EaseClass::InCubic>();
+            break;
+        default:
+            ended = step.operator()<EaseClass::Other>();
+            break;
+    }
+    iterating_ = -1;
+    // Ended ones are handed to the slow pass by serial; the entries stay until then.
+    for (size_t k = 0; k < ended; ++k) {
+        const uint32_t index = g.index[scratch_[k]];
+        if (index != UINT32_MAX) finished_.emplace_back(cold(index).serial, index);
+    }
+    if (!pendingRemoval_.empty()) {
+        // Highest first: the entry swapped in from the end is never one still waiting.
+        std::sort(pendingRemoval_.begin(), pendingRemoval_.end(), std::greater<>());
+        for (uint32_t pos : pendingRemoval_)
+            SwapRemove(group, pos);
+        pendingRemoval_.clear();
+    }
+}
+
+void TweenManager::DropDeadLinks() {
+    seenDeaths_ = Lifetime::watchedDeaths;
+    for (HotGroup& g : hot_) {
+        for (size_t p = g.size(); p-- > 0;) {
+            const uint32_t index = g.index[p];
+            if (index == UINT32_MAX) continue;
+            const TweenSlot& s = slot(index);
+            if (s.link && !s.link->alive) MarkKilled(index, false);
+        }
+    }
+}
+
+void TweenManager::FinishHot(uint32_t index) {
+    TweenSlot& s = slot(index);
+    s.elapsed = Elapsed(index);
+    RemoveHot(index);
+    if (Render(index, s.elapsed, false)) {
+        Finish(index);
+    } else if (AliveAs(index, cold(index).serial)) {
+        // Not quite at its end in double precision: the slow pass takes it from here.
+        ListSlow(index);
+    }
+}
+
 void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     if (stepping_) return;
     stepping_ = true;
     const uint64_t frame = Time::frameCount();
+    clocks_[0] += deltaTime;
+    clocks_[1] += unscaledDeltaTime;
+    if (Lifetime::watchedDeaths != seenDeaths_) DropDeadLinks();
+    if (slowUnsorted_) {
+        std::sort(slow_.begin(), slow_.end(),
+                  [this](uint32_t a, uint32_t b) { return cold(a).serial < cold(b).serial; });
+        slowUnsorted_ = false;
+    }
+    // Taken before the hot loops: a tween they hand back has had its step this frame.
+    const size_t count = slow_.size();
+    // Pointer groups first: they run no user code, so a setter below cannot destroy what they write.
+    for (size_t g = 0; g < kHotGroups; ++g)
+        if (GroupIsPointer(g)) StepHot(g);
+    for (size_t g = 0; g < kHotGroups; ++g)
+        if (!GroupIsPointer(g)) StepHot(g);
+    std::sort(finished_.begin(), finished_.end());
+
     constexpr uint16_t kSkip =
-        TweenSlot::kKilled | TweenSlot::kInPool | TweenSlot::kNested | TweenSlot::kPaused;
-    // Tweens made by callbacks during the pass wait for the next frame.
-    const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = active_[i];
+        TweenSlot::kKilled | TweenSlot::kInPool | TweenSlot::kNested | TweenSlot::kPaused | TweenSlot::kHot;
+    // The slow pass, with the hot tweens at their end merged in: ends and callbacks run in creation
+    // order. Tweens made by callbacks during the pass wait for the next frame.
+    size_t next = 0;
+    for (size_t i = 0; i <= count; ++i) {
+        const uint64_t serial = i < count ? cold(slow_[i]).serial : UINT64_MAX;
+        for (; next < finished_.size() && finished_[next].first < serial; ++next) {
+            const uint32_t index = finished_[next].second;
+            if (AliveAs(index, finished_[next].first) && slot(index).Has(TweenSlot::kHot)) FinishHot(index);
+        }
+        if (i == count) break;
+        const uint32_t index = slow_[i];
         TweenSlot& s = slot(index);
         if (s.flags & (kSkip | TweenSlot::kCreatedInFrame)) {
             if (s.flags & kSkip) continue;
@@ -475,30 +866,24 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
             continue;
         }
         s.elapsed += (s.flags & TweenSlot::kUnscaled) ? unscaledDeltaTime : deltaTime;
-        // The common case in line: one loop, under way, no callback or curve to consult.
-        if ((s.flags & (TweenSlot::kStarted | TweenSlot::kHasUpdate | TweenSlot::kCurve)) ==
-                TweenSlot::kStarted &&
-            s.loops == 1) {
-            const float t = static_cast<float>(s.elapsed) - s.delay;
-            if (t >= 0.0f && t < s.duration) {
-                const float e = FastEase(s.ease, std::min(t * s.invDuration, 1.0f), s.overshoot);
-                if (s.kind == TweenKind::FloatPointer) {
-                    *s.value = s.from + (s.to - s.from) * e;
-                    continue;
-                }
-                if (s.kind == TweenKind::Target) {
-                    s.target->Apply(e, 0, false);
-                    continue;
-                }
-            }
+        if (Render(index, s.elapsed, false)) {
+            Finish(index);
+        } else if (AliveAs(index, serial) && Admissible(s)) {
+            Admit(index);
         }
-        if (Render(index, s.elapsed, false)) Finish(index);
     }
+    finished_.clear();
     stepping_ = false;
-    std::erase_if(active_, [this](uint32_t index) {
-        const TweenSlot& s = slot(index);
-        return (s.flags & (TweenSlot::kKilled | TweenSlot::kInPool | TweenSlot::kNested)) != 0;
-    });
+    if (slowDirty_ || !killed_.empty()) {
+        std::erase_if(slow_, [this](uint32_t index) {
+            TweenSlot& s = slot(index);
+            constexpr uint16_t kGone = TweenSlot::kKilled | TweenSlot::kInPool | TweenSlot::kNested | TweenSlot::kHot;
+            if (!(s.flags & kGone)) return false;
+            s.flags &= ~TweenSlot::kInSlow;
+            return true;
+        });
+        slowDirty_ = false;
+    }
     Reclaim();
 }
 
@@ -512,6 +897,7 @@ void TweenManager::Reclaim() {
         c.onUpdate = nullptr;
         c.onComplete = nullptr;
         c.onKill = nullptr;
+        if (c.linkHold) --c.linkHold->watchers;
         c.linkHold.reset();
         c.linkObject = nullptr;
         s.link = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/world.h"
@@ -20,9 +21,18 @@ namespace engine::internal {
 // that a finished tween lands exactly on its end value.
 class TweenTarget {
 public:
+    // A float handed straight to a callback, so that the frame loop can skip Apply: what Apply(e,
+    // 0, false) does is then call(from + (to - from) * e).
+    struct FloatSink {
+        const std::function<void(float)>* call = nullptr;
+        float from = 0.0f, to = 0.0f;
+    };
+
     virtual ~TweenTarget() = default;
     virtual void Start() = 0;
     virtual void Apply(float e, int loop, bool atEnd) = 0;
+    // Asked after Start; false when Apply does more than that.
+    virtual bool AsFloatSink(FloatSink& /*out*/) const { return false; }
 };
 
 class TweenAccess {
@@ -50,7 +60,8 @@ struct SequenceData {
     float lastAppendStart = 0.0f;
 };
 
-// What the frame pass touches for every tween, kept to one cache line.
+// The settings and state of a tween. A running tween in the hot set (kHot) is stepped from the
+// hot set's arrays instead, and its `elapsed` is brought up to date when it leaves.
 struct TweenSlot {
     enum Flags : uint16_t {
         kStarted = 1,  // the start value has been captured
@@ -64,6 +75,8 @@ struct TweenSlot {
         kCreatedInFrame = 256,  // made during the frame in TweenCold::createdFrame: waits for the next
         kHasUpdate = 512,       // an update callback is set
         kCurve = 1024,          // eased by TweenCold::curve
+        kHot = 2048,            // stepped by the hot set, at hotGroup / hotPos
+        kInSlow = 4096,         // listed in the manager's slow list
     };
 
     double elapsed = 0.0;  // seconds since the tween began, its delay included
@@ -78,13 +91,33 @@ struct TweenSlot {
         TweenTarget* target;  // Target (owned by TweenCold::target)
     };
     const Lifetime* link = nullptr;
+    uint32_t hotPos = 0;
     uint16_t flags = 0;
+    uint8_t hotGroup = 0;
     TweenKind kind = TweenKind::Callback;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
 
     TweenSlot() : value(nullptr) {}
     bool Has(uint16_t f) const { return (flags & f) != 0; }
+};
+
+// Running tweens whose step is nothing but "the value at eased progress": started, on their own,
+// playing, one loop, no update callback, no curve. They sit in arrays grouped by clock, kind and
+// ease, so that a group steps in one tight loop that reads its arrays and writes only the values.
+// A tween's time is the group clock minus its origin: nothing accumulates per tween, so a long
+// tween does not drift, and the easing works in single precision from there.
+struct HotGroup {
+    std::vector<double> origin;  // the group clock's reading when the tween's elapsed time was 0
+    std::vector<float> delay, duration, invDuration;
+    std::vector<float> from, to;       // FloatPointer
+    std::vector<float*> value;         // FloatPointer
+    std::vector<TweenTarget*> target;  // Target
+    std::vector<const std::function<void(float)>*> sink;  // Target that is a FloatSink, with from, to
+    std::vector<Ease> ease;            // the group of other eases
+    std::vector<float> overshoot;      // the group of other eases
+    std::vector<uint32_t> index;       // the slot; UINT32_MAX once removed during the group's loop
+    size_t size() const { return index.size(); }
 };
 
 // The rest of a tween: touched when it is made, starts, ends, or runs callbacks.
@@ -102,6 +135,9 @@ struct TweenCold {
     const Object* linkObject = nullptr;
 };
 
+// The eases the hot loops compute in line; the rest go through EvaluateEase.
+enum class EaseClass : uint8_t { Linear, InQuad, OutQuad, InCubic, Other, Count };
+
 // One per World (a World service), created with the first tween and joined to the World's tween
 // phase. Get and Existing answer for the current World.
 class TweenManager final : public IWorldSystem {
@@ -110,6 +146,9 @@ public:
     static TweenManager* Existing();  // null when no tween was made in this World yet
 
     TweenManager() = default;
+    ~TweenManager() override;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
 
     // New slot, playing, linked to nothing. Returns its index.
     uint32_t Create(TweenKind kind, float duration);
@@ -118,6 +157,10 @@ public:
     TweenCold& cold(uint32_t index) { return (*coldChunks_[index >> kChunkShift])[index & kChunkMask]; }
 
     void Kill(uint32_t index, bool complete);
+    // Seconds since the tween began, its delay included, hot or not.
+    double Elapsed(uint32_t index);
+    // Takes a hot tween back to the slow pass, for a change of its settings or a pause.
+    void Evict(uint32_t index);
     void Append(uint32_t sequence, float at, uint32_t child, bool moveAppendPoint);
     void AppendCallback(uint32_t sequence, float at, std::function<void()> callback, bool moveAppendPoint);
     // Moves everything on the sequence's timeline later by `seconds`.
@@ -129,6 +172,7 @@ public:
     // Sizes, for tests and benchmarks.
     size_t capacity() const { return chunks_.size() * kChunkSize; }
     size_t freeCount() const { return free_.size(); }
+    size_t hotCount() const;
 
     void OnPhase(FramePhase phase) override;
     // Steps every playing tween by the given scaled and unscaled time, as the tween phase does.
@@ -158,15 +202,49 @@ private:
     void Finish(uint32_t index);  // completion of a top-level tween
     void MarkKilled(uint32_t index, bool callOnKill);
     void Reclaim();
+    // The hot set.
+    static constexpr size_t kEaseClasses = static_cast<size_t>(EaseClass::Count);
+    // Kinds of hot groups: float pointers, float sinks, other targets.
+    enum HotKind : size_t { kHotPointer, kHotSink, kHotTarget, kHotKinds };
+    static constexpr size_t kHotGroups = 2 * kHotKinds * kEaseClasses;  // clock x kind x ease
+    static uint8_t GroupOf(const TweenSlot& s, bool sink);
+    static size_t GroupKind(size_t group) { return (group / kEaseClasses) % kHotKinds; }
+    static bool GroupIsPointer(size_t group) { return GroupKind(group) == kHotPointer; }
+    static size_t GroupClock(size_t group) { return group / (kHotKinds * kEaseClasses); }
+    bool Admissible(const TweenSlot& s) const;
+    void Admit(uint32_t index);
+    void RemoveHot(uint32_t index);  // leaves `elapsed` as it was
+    void SwapRemove(size_t group, size_t pos);
+    template <EaseClass E>
+    size_t StepPointers(HotGroup& g, double clock);
+    template <EaseClass E>
+    size_t StepTargets(size_t group, double clock);
+    template <EaseClass E>
+    size_t StepSinks(size_t group, double clock);
+    void StepHot(size_t group);
+    void DropDeadLinks();
+    void FinishHot(uint32_t index);
+    void ListSlow(uint32_t index);
     static float Length(const TweenSlot& s);  // delay + every loop
     bool CheckLink(uint32_t index);
     void Invoke(uint32_t index, std::function<void()> TweenCold::*member, bool keep);
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<std::unique_ptr<ColdChunk>> coldChunks_;
-    std::vector<uint32_t> active_;  // top-level tweens, in creation order
+    // Top-level tweens outside the hot set, in creation order (sorted again after an eviction).
+    std::vector<uint32_t> slow_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> killed_;  // waiting to be reclaimed after the pass
+    std::array<HotGroup, kHotGroups> hot_;
+    std::array<double, 2> clocks_{};  // scaled and unscaled seconds stepped
+    std::vector<uint32_t> scratch_;   // positions that reached their end during a group's loop
+    std::vector<std::pair<uint64_t, uint32_t>> finished_;  // (serial, index) of hot tweens at their end
+    std::vector<uint32_t> pendingRemoval_;  // positions in the group being stepped
+    uint64_t seenDeaths_ = 0;
+    int iterating_ = -1;  // the hot group whose loop is running
+    float sink_ = 0.0f;   // where a removed pointer entry writes until its loop ends
+    bool slowDirty_ = false;
+    bool slowUnsorted_ = false;
     bool stepping_ = false;
 };
 

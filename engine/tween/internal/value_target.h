@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/tween/internal/tween_manager.h"
@@ -70,6 +71,15 @@ public:
         }
         if (setter_) setter_(v);
     }
+    bool AsFloatSink(FloatSink& out) const override {
+        if constexpr (std::is_same_v<V, float>) {
+            if (snapping_ || !setter_) return false;
+            out = {&setter_, from_, to_};
+            return true;
+        } else {
+            return false;
+        }
+    }
 
 private:
     std::function<V()> getter_;
@@ -88,6 +98,15 @@ public:
     void Start() override {}
     void Apply(float e, int loop, bool atEnd) override {
         if (onUpdate_) onUpdate_(ValueAt(from_, to_, e, loop, atEnd));
+    }
+    bool AsFloatSink(FloatSink& out) const override {
+        if constexpr (std::is_same_v<V, float>) {
+            if (!onUpdate_) return false;
+            out = {&onUpdate_, from_, to_};
+            return true;
+        } else {
+            return false;
+        }
     }
 
 private:
