@@ -48,18 +48,18 @@ struct AnchorScene {
         engine::SceneObject* u = world.CreateObject("UI");
         u->AddComponent<engine::RectTransform>()->SetSizeDelta({1080, 1920});
         ui = u->transform();
-        anchor = MakeAnchor(keepInSafeArea);
+        anchor = MakeAnchor(keepInSafeArea, target);
     }
     ~AnchorScene() { engine::Screen::Reset(); }
 
-    ScreenAnchor* MakeAnchor(bool keepInSafeArea) {
+    ScreenAnchor* MakeAnchor(bool keepInSafeArea, engine::Transform* anchorTarget) {
         engine::SceneObject* o = world.CreateObject("Prompt", ui);
         auto* rt = o->AddComponent<engine::RectTransform>();
         rt->SetAnchors({0, 0}, {0, 0});
         rt->SetPivot({0.5f, 0.0f});
         rt->SetSizeDelta({290, 160});
         auto* a = o->AddComponent<ScreenAnchor>();
-        a->target = target;
+        a->target = anchorTarget;
         a->worldOffset = {0, 1.4f, 0};
         a->keepInSafeArea = keepInSafeArea;
         a->Refresh();
@@ -68,8 +68,7 @@ struct AnchorScene {
 
     // Where an anchor with the same settings, made now, places itself.
     Vector3 Fresh() {
-        ScreenAnchor* a = MakeAnchor(anchor->keepInSafeArea);
-        a->target = anchor->target;
+        ScreenAnchor* a = MakeAnchor(anchor->keepInSafeArea, anchor->target.Get());
         a->worldOffset = anchor->worldOffset;
         a->GetComponent<engine::RectTransform>()->SetSizeDelta(
             anchor->GetComponent<engine::RectTransform>()->sizeDelta());
