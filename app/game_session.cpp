@@ -91,9 +91,13 @@ bool GameSession::Start(engine::World& world, const Options& options) {
     levelLimit_ = static_cast<int>(options.levels);
     engine::World::ConstructionScope scope(world);
     if (options.autoplay) {
-        auto touches = std::make_shared<engine::ScriptedTouchSource>();
-        engine::Input::SetSource(touches);
-        world.CreateObject("Autoplay")->AddComponent<StorageYard::AutoplayBot>()->touches = touches;
+        auto* bot = world.CreateObject("Autoplay")->AddComponent<StorageYard::AutoplayBot>();
+        // A replay plays the bot's recorded touches: the bot is there as it was, without hands.
+        if (!options.replay) {
+            auto touches = std::make_shared<engine::ScriptedTouchSource>();
+            engine::Input::SetSource(touches);
+            bot->touches = touches;
+        }
     }
     if (options.capture) {
         // Over the whole screen, above every menu, for the length of the run.

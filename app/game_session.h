@@ -14,8 +14,13 @@ namespace app {
 
 // The game as the program runs it: the yard scene, the bot when asked for, the level limit and the
 // figures of the summary line.
+class RunTape;
+
 class GameSession {
 public:
+    // The run's recording or replay, when it has one (not owned).
+    RunTape* tape = nullptr;
+
     // From here on, a quit (the level limit, the window closed, anything) takes the digest of the
     // world as its last frame left it, before quitting destroys every object; Summary reports that.
     void TakeDigestAtQuit(engine::World& world);

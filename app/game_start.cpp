@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/inspector_launch.h"
+#include "app/run_tape.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_loader.h"
 #include "engine/render/font.h"
@@ -45,6 +46,7 @@ bool ReportAnyDataFailures() {
 
 bool StartGame(engine::World& world, const Options& options, GameSession& session) {
     session.TakeDigestAtQuit(world);
+    if (session.tape) session.tape->BeforeStart();
     world.SetSceneSource(engine::AssetSceneSource());
     world.SetStepwiseSceneSource(engine::AssetStepwiseSceneSource());
     // Before start-up loads the build settings, so the SDK and everything after read the override.
@@ -73,10 +75,14 @@ bool StartGame(engine::World& world, const Options& options, GameSession& sessio
                          options.scene.c_str());
             return false;
         }
-        return !ReportAnyDataFailures() && InstallInspector(options);
+        if (ReportAnyDataFailures() || !InstallInspector(options)) return false;
+        if (session.tape) session.tape->AfterStart(world);
+        return true;
     }
     const bool started = session.Start(world, options) && InstallInspector(options);
-    return !ReportAnyDataFailures() && started;
+    if (ReportAnyDataFailures() || !started) return false;
+    if (session.tape) session.tape->AfterStart(world);
+    return true;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/game_session.h"
 #include "app/game_start.h"
 #include "app/options.h"
+#include "app/run_tape.h"
 #include "app/windowed_run.h"
 #include "engine/backends/headless/headless_runner.h"
 #include "engine/backends/headless/simulated_clock.h"
@@ -38,24 +40,36 @@ int RunHeadless(const app::Options& options) {
     // Wall-clock time follows the simulation; a seeded run starts at an instant of its own seed.
     const engine::SystemClock system;
     engine::SimulatedClock clock(
-        options.seed ? engine::SimulatedClock::StartForSeed(*options.seed) : system.UnixMilliseconds(),
-        system.UtcOffsetMinutes());
+        options.replay ? options.replay->clockStartMs
+        : options.seed ? engine::SimulatedClock::StartForSeed(*options.seed)
+                       : system.UnixMilliseconds(),
+        options.replay ? options.replay->utcOffsetMinutes : system.UtcOffsetMinutes());
     const engine::Clock::InstallScope clockScope(&clock);
     const engine::AudioOutput::InstallScope audio(app::ChooseAudioBackend(options, false));
+    app::RunTape tape(options);  // outlives the world, which holds its frame hook
+    if (std::string error; !tape.Open(error)) {
+        std::fprintf(stderr, "storage-yard: %s\n", error.c_str());
+        return 1;
+    }
     engine::World world;
     // No renderer: nothing looks at the frames, so the render and UI systems skip building them.
     const engine::RenderSystem::RendererScope drawing(nullptr);
     app::GameSession session;
+    session.tape = &tape;
     if (!app::StartGame(world, options, session)) return 1;
     uint64_t frames = options.frames;
     if (!frames)
         frames = options.levels ? options.levels * kFramesPerLevelAtMost : app::kDefaultHeadlessFrames;
     engine::HeadlessRunner runner(world);
     runner.SetClock(&clock);
+    if (tape.active())
+        runner.SetBeforeFrame([&](float& frameTime) { return tape.BeforeFrame(world, frameTime, nullptr); });
     const engine::RunStats stats = runner.Run(frames);
     nlohmann::json summary = session.Summary(stats, world);
     if (!options.scene.empty()) summary["scene"] = options.scene;
-    const std::string shortfall = session.Shortfall();
+    const std::string parted = tape.Finish(summary);
+    // A replay that parts from its recording is not short of the levels it asked for; it is wrong.
+    const std::string shortfall = parted.empty() ? session.Shortfall() : parted;
     world.Quit();
     engine::Prefs::Save();
 
@@ -82,10 +96,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "storage-yard: %s\n\n%s", parsed.error.c_str(), app::UsageText().c_str());
         return 2;
     }
-    const app::Options& options = parsed.options;
+    app::Options options = parsed.options;
     if (options.help) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
+    }
+    if (!options.replayFile.empty()) {
+        std::string error;
+        options.replay = app::LoadRecording(options.replayFile, error);
+        app::Options replayed;
+        if (!options.replay || !app::ReplayOptions(options, replayed, error)) {
+            std::fprintf(stderr, "storage-yard: %s\n", error.c_str());
+            return 1;
+        }
+        options = replayed;
+    }
+    // A replay without --data-dir plays in a folder of its own, gone when it ends.
+    std::unique_ptr<app::ScratchFolder> scratch;
+    if (options.replay && options.dataDir.empty()) {
+        std::string error;
+        scratch = app::ScratchFolder::Create(error);
+        if (!scratch) {
+            std::fprintf(stderr, "storage-yard: %s\n", error.c_str());
+            return 1;
+        }
+        options.dataDir = scratch->path();
     }
     // The game logs every step of its economy; a player's terminal shows only what went wrong.
     engine::Log::SetEchoLevel(options.verbose ? engine::LogType::Message : engine::LogType::Warning);
@@ -102,6 +137,19 @@ int main(int argc, char** argv) {
         engine::DataFolder::Set(dir);
         engine::Font::SetCacheFolder(engine::DataFolder::File("cache"));
     }
+    if (options.replay) {
+        // The run starts from the recording's preferences and saves, not from what a folder holds.
+        if (std::string error; !app::IsEmptyFolder(engine::DataFolder::Path(), error)) {
+            std::fprintf(stderr, "storage-yard: %s\n", error.c_str());
+            return 1;
+        }
+    }
     engine::UseSqlitePrefs(engine::DataFolder::File(engine::SqlitePrefsStore::kFileName));
+    if (options.replay) {
+        if (std::string error; !app::WriteRecordedStartState(*options.replay, error)) {
+            std::fprintf(stderr, "storage-yard: cannot replay %s: %s\n", options.replayFile.c_str(), error.c_str());
+            return 1;
+        }
+    }
     return options.headless ? RunHeadless(options) : app::RunWindowed(options, &app::StartGame);
 }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -117,6 +118,9 @@ std::string UsageText() {
         "                  display says, else unknown)\n"
         "  --safe-area X,Y,W,H  simulate a notch: the safe area in pixels, origin bottom-left\n"
         "  --screenshot FILE    write the last frame as a PNG at exit (windowed runs)\n"
+        "  --record FILE   write the run's settings, starting state and every frame's input to FILE\n"
+        "  --replay FILE   play a recorded run again (headless or windowed) and compare its digests\n"
+        "                  with the recording's; exit 1 naming the first frame where they part\n"
         "  --scene NAME    open a toolkit example scene instead of the game (listed below)\n"
         "  --build-type T  run as this kind of build, whatever the build settings say: " +
         BuildTypeNames() +
@@ -159,8 +163,10 @@ std::string UsageText() {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
+    std::vector<std::string> given;  // the flags, without their values
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.push_back(a);
         auto value = [&](const std::string& what) -> const std::string* {
             if (i + 1 >= args.size()) {
                 r.error = a + " needs " + what;
@@ -272,6 +278,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "unknown ad backend '" + *v + "' (choose one of preview|simulated|none)";
                 return r;
             }
+        } else if (a == "--record" || a == "--replay") {
+            const std::string* v = value("a file name");
+            if (!v) return r;
+            if (v->empty()) {
+                r.error = a + " needs a file name, not an empty one";
+                return r;
+            }
+            (a == "--record" ? r.options.record : r.options.replayFile) = *v;
         } else if (a == "--screenshot") {
             const std::string* v = value("a file name");
             if (!v) return r;
@@ -316,6 +330,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error =
             "--minigame opens the game's minigame: it goes with neither --scene, --autoplay nor --levels";
         return r;
+    }
+    if (!r.options.replayFile.empty()) {
+        // The recording says how the run was set up; only where and how to watch it is the caller's.
+        const std::vector<std::string> allowed = {"--replay", "--headless", "--data-dir", "--verbose", "--screenshot"};
+        for (const std::string& flag : given) {
+            if (std::find(allowed.begin(), allowed.end(), flag) == allowed.end()) {
+                r.error = "--replay takes the run's settings from the recording; " + flag +
+                          " cannot be given with it (only --headless, --data-dir, --verbose and --screenshot)";
+                return r;
+            }
+        }
+        if (!r.options.record.empty()) {
+            r.error = "--replay and --record cannot be given together";
+            return r;
+        }
     }
     if (r.options.headless && !r.options.screenshot.empty()) {
         r.error = "--screenshot needs a window: a --headless run draws nothing";

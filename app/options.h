@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "toolkit/core/build_setting/build_setting.h"
 #include "toolkit/sdk/internal/advertisement/advertisement_backend_choice.h"
+
+namespace engine {
+struct InputRecording;
+}
 
 namespace app {
 
@@ -61,6 +66,12 @@ struct Options {
     bool noPool = false;
     // --ads: the ad backend for this run instead of the one the SDK constants name.
     std::optional<Drovane::Internal::Advertisement::AdvertisementBackendKind> ads;
+    // --record FILE: the run's input and digests go to FILE, to be played again with --replay.
+    std::string record;
+    // --replay FILE: the run is the one FILE recorded; its settings come from the recording, which
+    // the program loads into `replay` before the run.
+    std::string replayFile;
+    std::shared_ptr<const engine::InputRecording> replay;
 };
 
 struct ParseResult {

@@ -4,16 +4,19 @@
 #include "app/game_session.h"
 #include "app/commands.h"
 #include "app/process_clock.h"
+#include "app/run_tape.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/backends/gles/gles_renderer.h"
+#include "engine/backends/headless/simulated_clock.h"
 #include "engine/backends/sdl/sdl_haptics.h"
 #include "engine/backends/sdl/sdl_keyboard.h"
 #include "engine/backends/sdl/sdl_text_input.h"
@@ -68,22 +71,41 @@ int RunWindowed(const Options& options, StartFunction start) {
     const engine::Haptics::InstallScope haptics(engine::SdlHaptics::Create());
     const engine::AudioOutput::InstallScope audio(ChooseAudioBackend(options, true));
 
+    // A recorded or replayed run keeps its wall clock in step with its frames, as a headless run
+    // does, so everything timed by the clock (the gap between ads) plays the same again.
+    RunTape tape(options);
+    if (!tape.Open(error)) {
+        std::fprintf(stderr, "storage-yard: %s\n", error.c_str());
+        return 1;
+    }
+    const engine::SystemClock system;
+    engine::SimulatedClock clock(options.replay ? options.replay->clockStartMs : system.UnixMilliseconds(),
+                                 options.replay ? options.replay->utcOffsetMinutes : system.UtcOffsetMinutes());
+    std::optional<engine::Clock::InstallScope> clockScope;
+    if (tape.active()) clockScope.emplace(&clock);
+
     int code = 0;
     {
         engine::World world;
-        auto touches = std::make_shared<engine::SdlTouchSource>();
-        engine::Input::SetSource(touches);
-        engine::SdlTextInput::Install();
-        window->SetEventListener([touches](const SDL_Event& e) {
-            touches->HandleEvent(e);
-            if (!engine::SdlTextInput::HandleEvent(e)) engine::SdlKeyboard::HandleEvent(e);
-        });
+        // A replay plays the recording's input; the window's goes nowhere.
+        if (!options.replay) {
+            auto touches = std::make_shared<engine::SdlTouchSource>();
+            engine::Input::SetSource(touches);
+            engine::SdlTextInput::Install();
+            window->SetEventListener([touches](const SDL_Event& e) {
+                touches->HandleEvent(e);
+                if (!engine::SdlTextInput::HandleEvent(e)) engine::SdlKeyboard::HandleEvent(e);
+            });
+        }
         const engine::RenderSystem::RendererScope drawing(renderer.get());
         GameSession session;
+        session.tape = &tape;
         if (!start(world, options, session)) {
             window->SetEventListener({});
             return 1;
         }
+        if (tape.active())
+            window->SetBeforeFrame([&](float& frameTime) { return tape.BeforeFrame(world, frameTime, &clock); });
         // The first frame on its own, to know when the player first saw the game.
         engine::RunStats stats = window->Run(world, 1);
         const double firstFrameSeconds = SecondsSinceProcessStart();
@@ -99,10 +121,12 @@ int RunWindowed(const Options& options, StartFunction start) {
         summary["lastFrameGlCalls"] = drawn.glCalls;
         summary["lastFrameDraws"] = drawn.draws;
         if (!options.scene.empty()) summary["scene"] = options.scene;
-        const std::string shortfall = session.Shortfall();
+        const std::string parted = tape.Finish(summary);
+        const std::string shortfall = parted.empty() ? session.Shortfall() : parted;
         world.Quit();
         engine::Prefs::Save();
         window->SetEventListener({});
+        window->SetBeforeFrame({});
 
         if (!options.screenshot.empty()) {
             engine::CapturedImage image;

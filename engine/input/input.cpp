@@ -35,12 +35,21 @@ public:
     float frameDelta = 0.0f;
     uint32_t keysQueued = 0;  // one bit per Key
     uint32_t keysDown = 0;
+    FrameTap tap;
 };
 static_assert(static_cast<int>(Key::Count) <= 32, "one bit per key");
 
 void Input::QueueKeyDown(Key key) {
     if (key >= Key::Count) return;
     S().keysQueued |= 1u << static_cast<unsigned>(key);
+}
+
+void Input::QueueKeys(uint32_t mask) {
+    S().keysQueued |= mask & ((1u << static_cast<unsigned>(Key::Count)) - 1u);
+}
+
+void Input::SetFrameTap(FrameTap tap) {
+    S().tap = std::move(tap);
 }
 
 bool Input::GetKeyDown(Key key) {
@@ -151,7 +160,10 @@ void Input::Update(float unscaledDeltaTime) {
     // Events held back last frame come first, then the new ones, in arrival order.
     S().incoming.swap(S().deferred);
     S().deferred.clear();
+    const size_t held = S().incoming.size();
     if (S().source) S().source->Poll(S().incoming);
+    if (S().tap)
+        S().tap(unscaledDeltaTime, S().keysDown, std::span<const TouchEvent>(S().incoming).subspan(held));
     S().blocked.clear();
     S().transitioned.clear();
     for (const TouchEvent& e : S().incoming) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/input/key.h"
@@ -61,6 +64,14 @@ public:
     // down for that one frame. Repeats are the platform's to drop.
     static void QueueKeyDown(Key key);
     static bool GetKeyDown(Key key);
+    // Every key of the mask (bit n: Key n), as QueueKeyDown does one by one.
+    static void QueueKeys(uint32_t mask);
+
+    // Sees, once a frame, everything the frame's input takes in before it becomes the touch list:
+    // the frame's unscaled time, the keys queued for it (one bit per Key) and the events the source
+    // reported, oldest first. A run is recorded through it. Empty: none.
+    using FrameTap = std::function<void(float unscaledDeltaTime, uint32_t keys, std::span<const TouchEvent> events)>;
+    static void SetFrameTap(FrameTap tap);
 
     static void SetCursorLocked(bool locked);
     static bool cursorLocked();

@@ -11,8 +11,10 @@ RunStats HeadlessRunner::Run(uint64_t frames, const std::function<bool()>& stop)
     const double simStart = world_.time().time;
     RunStats stats;
     while (stats.frames < frames && !world_.isQuitting()) {
-        if (clock_) clock_->Advance(frameTime_);
-        world_.Tick(frameTime_);
+        float frameTime = frameTime_;
+        if (beforeFrame_ && !beforeFrame_(frameTime)) break;
+        if (clock_) clock_->Advance(frameTime);
+        world_.Tick(frameTime);
         ++stats.frames;
         if (stop && stop()) break;
     }

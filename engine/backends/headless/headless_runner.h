@@ -23,10 +23,16 @@ public:
     // its start plus the World's unscaled time. Not owned; null: none.
     void SetClock(SimulatedClock* clock) { clock_ = clock; }
 
+    // Called before each frame with the frame's time, which it may change (a replay gives each frame
+    // its recorded time); returning false ends the run before that frame. Empty: none.
+    using BeforeFrame = std::function<bool(float& frameTime)>;
+    void SetBeforeFrame(BeforeFrame beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+
 private:
     World& world_;
     float frameTime_;
     SimulatedClock* clock_ = nullptr;
+    BeforeFrame beforeFrame_;
 };
 
 }  // namespace engine

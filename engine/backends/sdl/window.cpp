@@ -167,10 +167,12 @@ RunStats Window::Run(World& world, uint64_t frames) {
     while ((frames == 0 || stats.frames < frames) && !world.isQuitting()) {
         const auto frameStart = Clock::now();
         if (!PumpEvents(world)) break;
-        const float dt = std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
         // The first frame has no previous one to measure from.
-        world.Tick(stats.frames == 0 ? 1.0f / float(Application::EffectiveFrameRate()) : dt);
+        float dt = stats.frames == 0 ? 1.0f / float(Application::EffectiveFrameRate())
+                                     : std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        if (beforeFrame_ && !beforeFrame_(dt)) break;
+        world.Tick(dt);
         Swap();
         ++stats.frames;
 

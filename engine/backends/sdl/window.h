@@ -47,6 +47,12 @@ public:
     // until `frames` frames (0: no limit), a quit request or the world quitting.
     RunStats Run(World& world, uint64_t frames);
 
+    // Called before each frame of Run, after the window's events, with the measured frame time,
+    // which it may change (a replay gives each frame its recorded time); returning false ends the
+    // run before that frame. Empty: none.
+    using BeforeFrame = std::function<bool(float& frameTime)>;
+    void SetBeforeFrame(BeforeFrame beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+
     // Screen sizes that the flags set (--dpi) win over what the display says.
     void SetDpiOverride(float dpi) { dpiOverride_ = dpi; }
 
@@ -60,6 +66,7 @@ private:
     float dpiOverride_ = 0.0f;
     bool quitRequested_ = false;
     std::function<void(const SDL_Event&)> listener_;
+    BeforeFrame beforeFrame_;
 };
 
 }  // namespace engine
