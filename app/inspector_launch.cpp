@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/options.h"
+#include "engine/input/input_recording.h"
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
 #include "engine/scene/scene_object.h"
@@ -22,8 +23,10 @@ bool InstallInspector(const Options& options) {
             build ? BuildTypeName(build->BuildType).c_str() : "without build settings");
         return false;
     }
-    // Nobody can open it in a run without a window, so such a run builds none unless asked to.
-    if (options.headless && !options.inspector) return true;
+    // Nobody can open it in a run without a window, so such a run builds none unless asked to. A
+    // replay builds what the recorded run built.
+    const bool headless = options.replay ? !options.replay->windowed : options.headless;
+    if (headless && !options.inspector) return true;
     engine::ObjectTemplate* panel = engine::Assets::LoadTemplate("tessel/TesselGUI");
     engine::SceneObject* root = panel ? panel->Instantiate() : nullptr;
     auto* gui = root ? root->GetComponent<DrovaneTools::Tessel::TesselGUI>() : nullptr;

@@ -279,6 +279,7 @@ void RunTape::AfterStart(engine::World& world) {
     const engine::World::CurrentScope current(world);
     if (recording_) {
         start_.runArguments = RecordedArguments(options_);
+        start_.windowed = !options_.headless;
         start_.clockStartMs = engine::Clock::Get().UnixMilliseconds();
         start_.utcOffsetMinutes = engine::Clock::Get().UtcOffsetMinutes();
         start_.digestEvery = kRecordedDigestEvery;

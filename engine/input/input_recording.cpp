@@ -171,7 +171,8 @@ std::string InputRecordingEncoder::Header(const InputRecording& r) {
     out += "run";
     for (const std::string& a : r.runArguments)
         out += " " + Escape(a);
-    out += "\nscreen " + ScreenFields(r.screen, ' ') + "\n";
+    out += std::string("\nwindow ") + (r.windowed ? "1" : "0") + "\n";
+    out += "screen " + ScreenFields(r.screen, ' ') + "\n";
     out += "clock " + std::to_string(r.clockStartMs) + " " + std::to_string(r.utcOffsetMinutes) + "\n";
     for (const InputRecording::Pref& p : r.prefs) {
         if (const int* i = std::get_if<int>(&p.value))
@@ -300,7 +301,7 @@ private:
             return "the recording is in format version " + std::to_string(version) + "; this build reads version " +
                    std::to_string(InputRecording::kVersion);
 
-        bool haveRun = false, haveScreen = false, haveClock = false, haveDigestEvery = false, inFrames = false;
+        bool haveRun = false, haveWindow = false, haveScreen = false, haveClock = false, haveDigestEvery = false, inFrames = false;
         std::optional<float> deltaTime;
         while (true) {
             const size_t lineStart = at_;
@@ -320,7 +321,7 @@ private:
                 std::from_chars(f[3].data(), f[3].data() + f[3].size(), checksum, 16);
                 if (checksum != Fnv(14695981039346656037ull, bytes_.substr(0, lineStart)))
                     return At("the checksum does not match: the recording was changed or damaged");
-                if (!haveRun || !haveScreen || !haveClock || !haveDigestEvery)
+                if (!haveRun || !haveWindow || !haveScreen || !haveClock || !haveDigestEvery)
                     return At("the recording ends before its header is complete");
                 if (frames != r.frameCount)
                     return At("the end line counts " + std::to_string(frames) + " frames where the recording holds " +
@@ -330,8 +331,8 @@ private:
                 return {};
             }
             if (kind == "f" || kind == "w") {
-                if (!haveRun || !haveScreen || !haveClock || !haveDigestEvery)
-                    return At("a frame comes before the header is complete (run, screen, clock and digest-every)");
+                if (!haveRun || !haveWindow || !haveScreen || !haveClock || !haveDigestEvery)
+                    return At("a frame comes before the header is complete (run, window, screen, clock and digest-every)");
                 inFrames = true;
                 InputRecording::Frame frame;
                 if (kind == "w") {
@@ -368,6 +369,11 @@ private:
                     if (!Unescape(f[i], argument)) return At("a run argument is damaged");
                     r.runArguments.push_back(std::move(argument));
                 }
+            } else if (kind == "window") {
+                if (haveWindow) return At("a second window line");
+                haveWindow = true;
+                if (f.size() != 2 || (f[1] != "0" && f[1] != "1")) return At("the window line is damaged");
+                r.windowed = f[1] == "1";
             } else if (kind == "screen") {
                 if (haveScreen) return At("a second screen line");
                 haveScreen = true;

@@ -43,6 +43,7 @@ struct InputRecording {
     };
 
     std::vector<std::string> runArguments;  // the program options the run was started with
+    bool windowed = false;                  // the run had a window (which changes what it builds)
     ScreenState screen;                     // the screen when the run began
     int64_t clockStartMs = 0;               // the wall clock at the first frame, Unix milliseconds
     int utcOffsetMinutes = 0;
