@@ -60,6 +60,8 @@ int RunHeadless(const app::Options& options) {
     uint64_t frames = options.frames;
     if (!frames)
         frames = options.levels ? options.levels * kFramesPerLevelAtMost : app::kDefaultHeadlessFrames;
+    // A replay plays every recorded frame (a windowed run that was closed by hand has no limit).
+    if (options.replay) frames = options.replay->frameCount;
     engine::HeadlessRunner runner(world);
     runner.SetClock(&clock);
     if (tape.active())

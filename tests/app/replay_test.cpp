@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,19 @@ TEST(Replay, ARecordedRunReplaysToTheSameDigest) {
     EXPECT_EQ(later.recording.files[0].name, "level.save");
     ExpectSameEnd(later, sy_test::RunStorageYard("--headless --replay '" + dir.File("later.rec") + "' --data-dir '" +
                                                  dir.File("empty") + "'"));
+}
+
+// A run closed by hand has no frame limit: its replay plays every recorded frame, past the 600 a
+// headless run stops at by default.
+TEST(Replay, EveryRecordedFrameIsPlayedWithoutAFrameLimit) {
+    sy_test::TempDir dir;
+    Recorded recorded = Record(dir, "run.rec", "--frames 700 --seed 3 --data-dir '" + dir.File("a") + "'");
+    std::vector<std::string>& args = recorded.recording.runArguments;
+    const auto frames = std::find(args.begin(), args.end(), "--frames");
+    ASSERT_NE(frames, args.end());
+    args.erase(frames, frames + 2);
+    const std::string file = dir.Write("unlimited.rec", engine::EncodeInputRecording(recorded.recording));
+    ExpectSameEnd(recorded, sy_test::RunStorageYard("--headless --replay '" + file + "'"));
 }
 
 // The same recording, played in a window (with its own frame pacing and event pump) and headless.
