@@ -48,9 +48,6 @@ public:
     Matrix4x4 projectionMatrix() const;
     void SetProjectionMatrix(const Matrix4x4& m) { customProjection_ = m; }
     void ResetProjectionMatrix() { customProjection_.reset(); }
-    // The matrices set above, if any: for code that keeps what it computed from them.
-    const std::optional<Matrix4x4>& customWorldToCameraMatrix() const { return customView_; }
-    const std::optional<Matrix4x4>& customProjectionMatrix() const { return customProjection_; }
 
     // z of the result is the distance in front of the camera in world units (negative behind it).
     Vector3 WorldToScreenPoint(Vector3 world) const;

@@ -1,7 +1,5 @@
 #include "game/presentation/screen_anchor.h"
 
-#include <cstring>
-
 #include "engine/render/camera.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
@@ -29,68 +27,17 @@ bool Covered(const engine::Camera& main) {
     return false;
 }
 
-template <class T>
-bool Same(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-template <class T>
-bool Same(const std::optional<T>& a, const std::optional<T>& b) {
-    return a.has_value() == b.has_value() && (!a || Same(*a, *b));
-}
-
 }  // namespace
-
-bool ScreenAnchor::Inputs::operator==(const Inputs& o) const {
-    return camera == o.camera && cameraId == o.cameraId && covered == o.covered && Same(cameraWorld, o.cameraWorld) &&
-           Same(customView, o.customView) && Same(customProjection, o.customProjection) &&
-           Same(fieldOfView, o.fieldOfView) && Same(nearClip, o.nearClip) && Same(farClip, o.farClip) &&
-           Same(orthographicSize, o.orthographicSize) && orthographic == o.orthographic &&
-           Same(viewport, o.viewport) && screenWidth == o.screenWidth && screenHeight == o.screenHeight &&
-           target == o.target && targetId == o.targetId && Same(point, o.point) &&
-           keepInSafeArea == o.keepInSafeArea && Same(safeArea, o.safeArea) && Same(banner, o.banner) &&
-           Same(localRect, o.localRect);
-}
 
 void ScreenAnchor::Refresh() {
     const engine::Camera* camera = engine::Camera::main();
-    engine::Transform* at = target.Get();
-    Inputs in;
-    if (at) {
-        in.target = at;
-        in.targetId = at->GetInstanceId();
-        in.point = at->position() + worldOffset;
-        if (TutorialPrompt* prompt = GetComponent<TutorialPrompt>()) prompt->worldPoint = in.point;
-    }
-    if (camera) {
-        in.camera = camera;
-        in.cameraId = camera->GetInstanceId();
-        in.covered = Covered(*camera);
-        in.cameraWorld = camera->transform()->localToWorldMatrix();
-        in.customView = camera->customWorldToCameraMatrix();
-        in.customProjection = camera->customProjectionMatrix();
-        in.fieldOfView = camera->fieldOfView;
-        in.nearClip = camera->nearClipPlane;
-        in.farClip = camera->farClipPlane;
-        in.orthographicSize = camera->orthographicSize;
-        in.orthographic = camera->orthographic;
-        in.viewport = camera->rect;
-    }
-    in.screenWidth = engine::Screen::width();
-    in.screenHeight = engine::Screen::height();
-    in.keepInSafeArea = keepInSafeArea;
-    if (keepInSafeArea) {
-        in.safeArea = engine::Screen::safeArea();
-        in.banner = DrovaneTools::Menus::Utils::SafeArea::adsHeight;
-        if (const engine::RectTransform* rt = GetComponent<engine::RectTransform>()) in.localRect = rt->rect();
-    }
-    // Nothing it depends on has changed, and nothing else has moved it: it stands where it would go.
-    if (placed_ && placed_->inputs == in && Same(placed_->world, transform()->localToWorldMatrix())) return;
-
     engine::Vector3 screen{-100000.0f, -100000.0f, 0.0f};
     bool shown = false;
-    if (camera && at && !in.covered) {
-        const engine::Vector3 p = camera->WorldToScreenPoint(in.point);
+    if (target) {
+        if (TutorialPrompt* prompt = GetComponent<TutorialPrompt>()) prompt->worldPoint = target->position() + worldOffset;
+    }
+    if (camera && target && !Covered(*camera)) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(target->position() + worldOffset);
         if (p.z > 0.0f) {
             screen = {p.x, p.y, 0.0f};
             shown = true;
@@ -98,7 +45,6 @@ void ScreenAnchor::Refresh() {
     }
     transform()->SetPosition(screen);
     if (shown && keepInSafeArea) KeepInSafeArea();
-    placed_ = Placed{in, transform()->localToWorldMatrix()};
 }
 
 void ScreenAnchor::KeepInSafeArea() {
