@@ -34,6 +34,14 @@ if(SY_SANITIZE)
     target_link_options(sy_options INTERFACE -fno-sanitize=function)
   endif()
 endif()
+if(SY_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SY_FUZZ needs Clang (libFuzzer)")
+  endif()
+  # Coverage for the fuzzers' guidance in everything they reach; libFuzzer itself is linked only into
+  # the fuzz targets, so the other programs keep their own main.
+  target_compile_options(sy_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # A layer is an OBJECT library built from every source under its folder but the sub-folders named
 # after EXCLUDE (which hold layers of their own). Object libraries keep the self-registering type

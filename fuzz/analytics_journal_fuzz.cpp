@@ -1,0 +1,34 @@
+// The analytics journal as `storage-yard analytics` and the crash checks read it after a kill or a
+// hand edit: every line is a record or a warning naming it, never a crash, and every record can be
+// described.
+#include <algorithm>
+
+#include "engine/platform/data_folder.h"
+#include "fuzz/support/fuzz_support.h"
+#include "toolkit/sdk/services/analytics_journal.h"
+
+using Drovane::Services::AnalyticsJournal;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    sy_fuzz::QuietLog();
+    sy_fuzz::Sandbox();
+    const std::string text(sy_fuzz::Text(data, size));
+    const std::string path = engine::DataFolder::File(AnalyticsJournal::kFileName);
+    sy_fuzz::WriteFile(path, text);
+    const AnalyticsJournal::Contents contents = AnalyticsJournal::Read(path);
+    if (!contents.exists || !contents.error.empty())
+        sy_fuzz::Fail("a readable journal was not read: " + contents.error);
+    size_t lines = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t newline = std::min(text.find('\n', pos), text.size());
+        lines += newline > pos ? 1 : 0;
+        pos = newline + 1;
+    }
+    if (contents.records.size() + contents.warnings.size() != lines)
+        sy_fuzz::Fail("lines neither read nor named: " + std::to_string(lines) + " lines, " +
+                      std::to_string(contents.records.size()) + " records, " +
+                      std::to_string(contents.warnings.size()) + " warnings");
+    for (const auto& record : contents.records)
+        AnalyticsJournal::Describe(record);
+    return 0;
+}
