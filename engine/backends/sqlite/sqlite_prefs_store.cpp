@@ -211,15 +211,17 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
 }
 
 // Rows that no read can use (a type code this store does not write, a value of another kind than its
-// type: an int row holding text reads as 0) are repaired once, at open, with a warning each:
-// rewritten when their value holds their type exactly (the text "5" in an int row), else removed
-// so that their key reads as absent and its owner's default holds.
+// type: an int row holding text reads as 0, one holding an integer beyond 32 bits as a cut-off one)
+// are repaired once, at open, with a warning each: rewritten when their value holds their type
+// exactly (the text "5" in an int row), else removed so that their key reads as absent and its
+// owner's default holds.
 void SqlitePrefsStore::RepairRows() {
     sqlite3_stmt* scan = nullptr;
     if (sqlite3_prepare_v2(db_,
                            "SELECT key, type, typeof(value), CAST(value AS TEXT) FROM prefs WHERE type NOT IN (0, 1, 2)"
                            " OR typeof(type) <> 'integer'"
                            " OR (type = 0 AND typeof(value) <> 'integer')"
+                           " OR (type = 0 AND value NOT BETWEEN -2147483648 AND 2147483647)"
                            " OR (type = 1 AND typeof(value) NOT IN ('real', 'integer', 'null'))"
                            " OR (type = 2 AND typeof(value) <> 'text')",
                            -1, &scan, nullptr) != SQLITE_OK)
