@@ -1,10 +1,12 @@
 // A data asset file as the game reads it (assets/data/<name>.json, beside the shipped ones it may
-// refer to): bad data is refused with a message, never a crash, and what loads writes out in a form
-// that loads again to the same fields.
+// refer to), and the game's tuning texts read as its controller reads them: bad data is refused with
+// a message, never a crash, and what loads writes out in a form that loads again to the same fields.
 #include "engine/data/assets.h"
 #include "engine/data/json_text.h"
 #include "engine/data/reflection.h"
 #include "fuzz/support/fuzz_support.h"
+#include "game/flow/game_parameters.h"
+#include "game/flow/ua_scenario.h"
 
 namespace {
 
@@ -20,7 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& assets = sy_fuzz::MirrorAssets();
     const std::string_view text = sy_fuzz::Text(data, size);
     sy_fuzz::WriteFile(assets + "/data/Fuzz.json", text);
-    const bool loads = engine::Assets::Load("Fuzz") != nullptr;
+    engine::Asset* asset = engine::Assets::Load("Fuzz");
+    const bool loads = asset != nullptr;
+    // The game's own reading of the tuning's texts, as its controller does at start-up.
+    if (auto* parameters = dynamic_cast<StorageYard::GameParameters*>(asset))
+        parameters->ParseItemsSpawnData();
+    if (auto* scenario = dynamic_cast<StorageYard::UAScenario*>(asset)) scenario->ParseStoragesData();
     if (!loads && engine::Assets::Failures().empty())
         sy_fuzz::Fail("refused without being recorded as a failure");
     engine::Assets::Clear();
