@@ -71,6 +71,13 @@ public:
             out.push_back(static_cast<T*>(m.cast));
         return out;
     }
+    // Each component of type T in order, without building a list; f must not add or remove
+    // components of this object.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (size_t i = 0; i < MatchesOf<T>().size(); ++i)
+            f(static_cast<T*>(MatchesOf<T>()[i].cast));
+    }
     // Depth first, this object first. Inactive objects are skipped unless asked for.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;

@@ -48,6 +48,7 @@ void Transform::DetachFromParent() {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
     Moved();
+    parentEpoch_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -59,6 +60,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     Moved();
+    parentEpoch_.fetch_add(1, std::memory_order_relaxed);
     if (newParent) newParent->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -87,6 +89,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    world().OnSiblingOrderChanged(*sceneObject());
 }
 
 void Transform::SetAsLastSibling() {

@@ -61,6 +61,10 @@ public:
     void Rotate(const Vector3& eulerDegrees);  // about the local axes
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up);
 
+    // Changes whenever any transform gets another parent (caches of values that depend on the
+    // chain of parents key on it).
+    static uint64_t parentEpoch() { return parentEpoch_.load(std::memory_order_relaxed); }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -76,6 +80,7 @@ private:
     }
     static void Moved() { epoch_.fetch_add(1, std::memory_order_relaxed); }
     static inline std::atomic<uint64_t> epoch_{1};
+    static inline std::atomic<uint64_t> parentEpoch_{1};
     mutable Matrix4x4 worldMatrix_;
     mutable uint64_t worldMatrixEpoch_ = 0;
 

@@ -280,10 +280,23 @@ void World::NotifyStateChanged(Component& c) {
             startQueue_.push_back(&c);
         }
         Lifecycle::Enable(c);
+        NotifySystemsOfState(c);
     } else if (!should && c.enableNotified_) {
         c.enableNotified_ = false;
         Lifecycle::Disable(c);
+        NotifySystemsOfState(c);
     }
+}
+
+void World::NotifySystemsOfState(Component& c) {
+    // By index: a system created on first use joins the list from inside these calls.
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnComponentStateChanged(c);
+}
+
+void World::OnSiblingOrderChanged(SceneObject& object) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnSiblingOrderChanged(object);
 }
 
 void World::NotifyActiveChanged(SceneObject& object) {
@@ -342,6 +355,8 @@ void World::DestroyComponentNow(Component& c) {
     }
     if (c.created_) Lifecycle::Destroy(c);
     routines_.StopAllOf(c);  // the destroy handler may have started one
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnComponentDestroyed(c);
     c.MarkDead();
     auto& list = c.sceneObject()->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });

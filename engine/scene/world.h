@@ -12,8 +12,8 @@
 
 #include "engine/routine/routine_scheduler.h"
 #include "engine/scene/async_operation.h"
-#include "engine/scene/scene_build.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_build.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -36,6 +36,12 @@ public:
     virtual void OnObjectDestroyed(SceneObject& /*object*/) {}
     // An object's active-in-hierarchy state or its parent changed.
     virtual void OnHierarchyChanged(SceneObject& /*object*/) {}
+    // A component's enabled-and-active state changed (also when it is added to an active object).
+    virtual void OnComponentStateChanged(Component& /*component*/) {}
+    // A component is being destroyed on its own (an object's are told through OnObjectDestroyed).
+    virtual void OnComponentDestroyed(Component& /*component*/) {}
+    // An object moved among its siblings.
+    virtual void OnSiblingOrderChanged(SceneObject& /*object*/) {}
 };
 
 // Builds the contents of a named scene into an empty Scene; returns false (after logging why) when
@@ -210,9 +216,11 @@ public:
 
     // Engine internals used by SceneObject and Transform.
     void OnReparented(SceneObject& object);
+    void OnSiblingOrderChanged(SceneObject& object);
     int RootSiblingIndex(const SceneObject& object) const;
     void NotifyStateChanged(Component& component);
     void NotifyActiveChanged(SceneObject& object);
+    void NotifySystemsOfState(Component& component);
     void Created(Component& component);
     void Reused(Component& component);  // its OnReuse, when it has been created
 

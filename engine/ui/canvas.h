@@ -50,8 +50,26 @@ private:
     // A root canvas covers the screen at its scale factor.
     void UpdateRoot();
 
+    // Everything UpdateRoot reads and writes, as it was when it last ran (compared bytewise).
+    struct RootInputs {
+        int width, height;
+        float dpi;
+        const void* scaler;
+        float scaler0[5];
+        int scaler1[4];
+        const void* parents[4];  // the chain above, nearest first (poses compared, not multiplied)
+        float parentPoses[4][10];
+        int deep;  // more parents than that: always updated
+        float local[10];
+        float rect[14];
+    };
+    void FillRootInputs(RootInputs& in) const;
+    static inline int deepStamp_ = 0;
+
     float scaleFactor_ = 1.0f;
     uint64_t enableSeq_ = 0;
+    RootInputs rootInputs_{};
+    bool rootInputsValid_ = false;
 };
 
 }  // namespace engine

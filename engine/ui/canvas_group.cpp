@@ -16,13 +16,13 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
 SY_REGISTER_TYPE(CanvasGroup);
 
 void CanvasGroup::Apply(const SceneObject& object, State& s) {
-    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (!g->IsActiveAndEnabled()) continue;
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
+        if (!g->IsActiveAndEnabled()) return;
         if (g->ignoreParentGroups) s = State{};
         s.alpha *= g->alpha;
         s.interactable = s.interactable && g->interactable;
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-    }
+    });
 }
 
 CanvasGroup::State CanvasGroup::Effective(const SceneObject& object) {

@@ -5,6 +5,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/layout_group.h"
 
 namespace engine {
 
@@ -22,9 +23,20 @@ RectTransform* RectTransform::parentRect() const {
     return parent ? parent->sceneObject()->GetComponent<RectTransform>() : nullptr;
 }
 
+RectTransform::RectTransform() {
+    RectsChanged();
+}
+
 Rect RectTransform::ParentRect() const {
-    const RectTransform* parent = parentRect();
-    return parent ? parent->rect() : Rect{};
+    const uint64_t epoch = rectEpoch_.load(std::memory_order_relaxed);
+    const uint64_t parents = Transform::parentEpoch();
+    if (parentRectEpoch_ != epoch || parentRectParentEpoch_ != parents) {
+        const RectTransform* parent = parentRect();
+        parentRect_ = parent ? parent->rect() : Rect{};
+        parentRectEpoch_ = epoch;
+        parentRectParentEpoch_ = parents;
+    }
+    return parentRect_;
 }
 
 Rect RectTransform::rect() const {
@@ -40,9 +52,52 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::OnCreate() {
+    // Fields loaded from data bypass the setters.
+    RectsChanged();
+    MarkLayoutDirty();
     Apply();
 }
 
+void RectTransform::OnDestroy() {
+    RectsChanged();
+    // The groups that placed it close the gap.
+    if (RectTransform* parent = parentRect()) parent->MarkLayoutDirty();
+}
+
+void RectTransform::MarkLayoutDirty() {
+    if (!arranging_) needsLayout_ = true;
+    // Groups above place this rectangle by its size, and their own preferred sizes follow from it.
+    bool placedByGroups = true;
+    for (RectTransform* p = parentRect(); p; p = p->parentRect()) {
+        if (placedByGroups) {
+            if (p->sceneObject()->GetComponent<LayoutGroup>()) {
+                if (!p->arranging_) p->needsLayout_ = true;
+            } else {
+                placedByGroups = false;
+            }
+        }
+        if (!placedByGroups && p->childNeedsLayout_) break;
+        p->childNeedsLayout_ = true;
+    }
+}
+
+namespace {
+// Exact: a change too small for Vector2's == still moves pixels.
+bool Same(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+}  // namespace
+
+template <class F>
+void RectTransform::Change(F&& change) {
+    const Vector2 min = anchorMin_, max = anchorMax_, size = sizeDelta_, pivot = pivot_;
+    const Vector2 position = anchoredPosition_;
+    change();
+    const bool shape =
+        !Same(min, anchorMin_) || !Same(max, anchorMax_) || !Same(size, sizeDelta_) || !Same(pivot, pivot_);
+    if (shape) RectsChanged();
+    if (shape || !Same(position, anchoredPosition_)) MarkLayoutDirty();
+}
 void RectTransform::SyncFromTransform() const {
     const Vector3 local = transform()->localPosition();
     const Vector2 now{local.x, local.y};
@@ -88,83 +143,106 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-    SyncFromTransform();
-    anchorMin_ = v;
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        anchorMin_ = v;
+        Apply();
+    });
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
-    SyncFromTransform();
-    anchorMax_ = v;
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        anchorMax_ = v;
+        Apply();
+    });
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    SyncFromTransform();
-    anchorMin_ = min;
-    anchorMax_ = max;
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        anchorMin_ = min;
+        anchorMax_ = max;
+        Apply();
+    });
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    SyncFromTransform();
-    pivot_ = v;
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        pivot_ = v;
+        Apply();
+    });
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    SyncFromTransform();
-    sizeDelta_ = v;
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        sizeDelta_ = v;
+        Apply();
+    });
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    SyncFromTransform();
-    anchoredPosition_ = v;
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        anchoredPosition_ = v;
+        Apply();
+    });
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
-    const Vector2 change = v - offsetMin();
-    sizeDelta_ = sizeDelta_ - change;
-    anchoredPosition_ = anchoredPosition_ + Vector2::Scale(change, Vector2::one - pivot_);
-    Apply();
+    Change([&] {
+        const Vector2 change = v - offsetMin();
+        sizeDelta_ = sizeDelta_ - change;
+        anchoredPosition_ = anchoredPosition_ + Vector2::Scale(change, Vector2::one - pivot_);
+        Apply();
+    });
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
-    const Vector2 change = v - offsetMax();
-    sizeDelta_ = sizeDelta_ + change;
-    anchoredPosition_ = anchoredPosition_ + Vector2::Scale(change, pivot_);
-    Apply();
+    Change([&] {
+        const Vector2 change = v - offsetMax();
+        sizeDelta_ = sizeDelta_ + change;
+        anchoredPosition_ = anchoredPosition_ + Vector2::Scale(change, pivot_);
+        Apply();
+    });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
-    SyncFromTransform();
-    const int i = static_cast<int>(axis);
-    const Vector2 parentSize = ParentRect().size();
-    sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        const int i = static_cast<int>(axis);
+        const Vector2 parentSize = ParentRect().size();
+        sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+        Apply();
+    });
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
-    SyncFromTransform();
-    const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
-    const bool fromMax = edge == Edge::Top || edge == Edge::Right;
-    const float anchor = fromMax ? 1.0f : 0.0f;
-    anchorMin_[axis] = anchor;
-    anchorMax_[axis] = anchor;
-    sizeDelta_[axis] = size;
-    anchoredPosition_[axis] = fromMax ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+        const bool fromMax = edge == Edge::Top || edge == Edge::Right;
+        const float anchor = fromMax ? 1.0f : 0.0f;
+        anchorMin_[axis] = anchor;
+        anchorMax_[axis] = anchor;
+        sizeDelta_[axis] = size;
+        anchoredPosition_[axis] =
+            fromMax ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+        Apply();
+    });
 }
 
 void RectTransform::Stretch() {
-    SyncFromTransform();
-    anchorMin_ = Vector2::zero;
-    anchorMax_ = Vector2::one;
-    sizeDelta_ = Vector2::zero;
-    anchoredPosition_ = Vector2::zero;
-    Apply();
+    Change([&] {
+        SyncFromTransform();
+        anchorMin_ = Vector2::zero;
+        anchorMax_ = Vector2::one;
+        sizeDelta_ = Vector2::zero;
+        anchoredPosition_ = Vector2::zero;
+        Apply();
+    });
 }
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "engine/data/reflection.h"
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
@@ -57,14 +60,39 @@ public:
 
     static void Reflect(TypeBuilder<RectTransform>& t);
 
+    RectTransform();
+
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     friend class UiSystem;
     friend class Canvas;
     void SyncFromTransform() const;
     Vector2 AnchorReference() const;
+    // Something this rectangle's layout depends on changed: it is laid out again at the next UI
+    // point, and so are the layout groups above it that place it.
+    void MarkLayoutDirty();
+    // The rectangles of every RectTransform may have changed size or pivot.
+    static void RectsChanged() { rectEpoch_.fetch_add(1, std::memory_order_relaxed); }
+    // Runs a setter's change; the layout follows only when a value actually changed.
+    template <class F>
+    void Change(F&& change);
+
+    // Rectangles are kept until any anchor, size, pivot or parent changes anywhere, so a deep
+    // rectangle does not climb to the root on every call.
+    static inline std::atomic<uint64_t> rectEpoch_{1};
+    mutable Rect parentRect_;
+    mutable uint64_t parentRectEpoch_ = 0;
+    mutable uint64_t parentRectParentEpoch_ = 0;
+
+    bool needsLayout_ = true;        // this rectangle is laid out at the next UI point
+    bool childNeedsLayout_ = false;  // something below it is
+    bool arranging_ = false;         // being laid out now: its own changes need no new pass
+    bool watched_ = false;           // in the UI's list of rectangles with layout inputs in fields
+    uint64_t layoutInputs_ = 0;      // those inputs when last looked at
+    Rect childrenLaidOutIn_{0.0f, 0.0f, -1.0f, -1.0f};  // this rectangle when its children were
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
