@@ -135,19 +135,23 @@ void UiSystem::LayoutNode(UiSystem* ui, RectTransform& rt, bool all, bool self) 
         // Without a UI to lay it out again later, the rectangle stays marked.
         rt.needsLayout_ = ui == nullptr;
         rt.arranging_ = true;
-        for (ContentSizeFitter* f : rt.sceneObject()->GetComponents<ContentSizeFitter>())
-            if (f->IsActiveAndEnabled()) f->Fit();
+        SceneObject& o = *rt.sceneObject();
+        // Lists of components only where there are some: a moving rectangle is laid out often.
+        if (o.GetComponent<ContentSizeFitter>())
+            for (ContentSizeFitter* f : o.GetComponents<ContentSizeFitter>())
+                if (f->IsActiveAndEnabled()) f->Fit();
         rt.Apply();
         const Vector2 size = rt.size();
         if (size.x != rt.lastSize_.x || size.y != rt.lastSize_.y) {
             const bool first = rt.lastSize_.x < 0.0f;
             rt.lastSize_ = size;
             if (!first)
-                for (UIBehaviour* b : rt.sceneObject()->GetComponents<UIBehaviour>())
+                for (UIBehaviour* b : o.GetComponents<UIBehaviour>())
                     if (b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();
         }
-        for (LayoutGroup* g : rt.sceneObject()->GetComponents<LayoutGroup>())
-            if (g->IsActiveAndEnabled()) g->Arrange(rt);
+        if (HasGroup(o))
+            for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
+                if (g->IsActiveAndEnabled()) g->Arrange(rt);
         rt.arranging_ = false;
         if (ui) ui->Watch(rt);
     }
