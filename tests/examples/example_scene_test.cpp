@@ -36,8 +36,12 @@ TEST(ExampleScenes, RegisteredFromTheirSourceFilesFoundByNameAndListedSorted) {
 }
 
 TEST(ExampleScenesDeathTest, ANameRegisteredTwiceStopsTheProgram) {
+#if GTEST_HAS_DEATH_TEST
     EXPECT_DEATH(Examples::RegisterExampleScene({"AATestExample", "again", &BuildCounted}),
                  "registered twice");
+#else
+    GTEST_SKIP() << "no child processes here (wasm)";
+#endif
 }
 
 }  // namespace

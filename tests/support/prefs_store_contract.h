@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/prefs/prefs.h"
+#include "support/bits.h"
 #include "support/temp_dir.h"
 
 // Include in one file of a test program and instantiate PrefsStoreTest with the stores it checks.
@@ -75,7 +75,7 @@ inline std::vector<uint32_t> FloatBits(const engine::IPrefsStore& store,
     for (const std::string& key : keys) {
         engine::IPrefsStore::Value v;
         const float* f = store.Get(key, v) ? std::get_if<float>(&v) : nullptr;
-        bits.push_back(f ? std::bit_cast<uint32_t>(*f) : 0xDEADBEEFu);
+        bits.push_back(f ? sy_test::BitCast<uint32_t>(*f) : 0xDEADBEEFu);
     }
     return bits;
 }
@@ -90,7 +90,7 @@ TEST_P(PrefsStoreTest, FloatsKeepNaNTheInfinitiesAndNegativeZero) {
     std::vector<uint32_t> wanted;
     for (size_t i = 0; i < keys.size(); ++i) {
         store->Set(keys[i], values[i]);
-        wanted.push_back(std::bit_cast<uint32_t>(values[i]));
+        wanted.push_back(sy_test::BitCast<uint32_t>(values[i]));
     }
     EXPECT_EQ(FloatBits(*store, keys), wanted);
 }

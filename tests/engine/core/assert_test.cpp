@@ -23,8 +23,12 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 
 TEST(Assert, DefaultHandlerNamesFileLineConditionAndMessageThenAborts) {
     if (!SY_ASSERTS) GTEST_SKIP() << "checks are off in this build";
+#if GTEST_HAS_DEATH_TEST
     EXPECT_DEATH(SY_ASSERT(1 + 1 == 3, "arithmetic broke"),
                  "assert_test\\.cpp:[0-9]+: check failed: 1 \\+ 1 == 3: arithmetic broke");
+#else
+    GTEST_SKIP() << "no child processes here (wasm)";
+#endif
 }
 
 TEST(Assert, HandlerIsReplaceableAndRestored) {

@@ -80,6 +80,9 @@ TEST(Log, ListenersAndCaptureSeeEveryEntryInOrder) {
 
 // The echo level keeps lesser entries off stderr; listeners still see them all.
 TEST(Log, TheEchoLevelQuietsStderrButNotTheListeners) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "a wasm program's stderr cannot be captured";
+#endif
     std::vector<std::string> seen;
     const int id = Log::AddListener([&](const LogEntry& e) { seen.push_back(e.message); });
     struct Case {

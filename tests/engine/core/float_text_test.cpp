@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "engine/core/float_text.h"
+#include "support/bits.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,7 @@ TEST(FloatText, PrintfFormMatchesToCharsOnChosenValues) {
         -0.1f, -250.0f, 0.0f, -0.0f, 16777216.0f, 0.000123f, 123456.79f, 90282311680.0f, 1.5e9f};
     for (float v : cases) {
         EXPECT_EQ(ShortestFloatTextByPrintf(v), ShortestFloatText(v)) << "value bits "
-            << std::bit_cast<std::uint32_t>(v);
+            << sy_test::BitCast<std::uint32_t>(v);
     }
 }
 
@@ -31,11 +31,11 @@ TEST(FloatText, PrintfFormMatchesToCharsOnRandomBits) {
     std::mt19937 random(7);
     int compared = 0;
     while (compared < 200000) {
-        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float v = sy_test::BitCast<float>(static_cast<std::uint32_t>(random()));
         if (!std::isfinite(v)) continue;
         ++compared;
         ASSERT_EQ(ShortestFloatTextByPrintf(v), ShortestFloatText(v)) << "value bits "
-            << std::bit_cast<std::uint32_t>(v);
+            << sy_test::BitCast<std::uint32_t>(v);
     }
 }
 
@@ -63,7 +63,7 @@ TEST(FloatText, StrtofReadingMatchesFromCharsOnChosenTexts) {
         if (okFromChars) byFromChars = value;
         EXPECT_EQ(okStrtof, okFromChars) << "'" << text << "'";
         if (okStrtof && okFromChars && !std::isnan(byFromChars)) {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(byStrtof), std::bit_cast<std::uint32_t>(byFromChars))
+            EXPECT_EQ(sy_test::BitCast<std::uint32_t>(byStrtof), sy_test::BitCast<std::uint32_t>(byFromChars))
                 << "'" << text << "'";
         }
     }
@@ -72,14 +72,14 @@ TEST(FloatText, StrtofReadingMatchesFromCharsOnChosenTexts) {
 TEST(FloatText, BothReadingsTakeBackWhatIsWritten) {
     std::mt19937 random(11);
     for (int i = 0; i < 50000; ++i) {
-        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float v = sy_test::BitCast<float>(static_cast<std::uint32_t>(random()));
         if (!std::isfinite(v)) continue;
         const std::string text = ShortestFloatText(v);
         float a = 0.0f, b = 0.0f;
         ASSERT_TRUE(ParseFloatText(text, a)) << text;
         ASSERT_TRUE(ParseFloatTextByStrtof(text, b)) << text;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(v)) << text;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(b), std::bit_cast<std::uint32_t>(v)) << text;
+        ASSERT_EQ(sy_test::BitCast<std::uint32_t>(a), sy_test::BitCast<std::uint32_t>(v)) << text;
+        ASSERT_EQ(sy_test::BitCast<std::uint32_t>(b), sy_test::BitCast<std::uint32_t>(v)) << text;
     }
 }
 

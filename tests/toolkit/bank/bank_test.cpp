@@ -22,6 +22,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "support/child_processes.h"
 #include "support/temp_dir.h"
 #include "toolkit/bank/bank.h"
 #include "toolkit/effects/collectible.h"
@@ -178,6 +179,7 @@ TEST_F(BankTest, AChangeThatCannotBeSavedDoesNotHappen) {
 }
 
 TEST_F(BankTest, AKillDuringGainsLeavesTheLastAcknowledgedBalance) {
+    SY_SKIP_WITHOUT_CHILD_PROCESSES();
     int acks[2];
     ASSERT_EQ(pipe(acks), 0);
     const pid_t child = fork();

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/write_faults.h"
+#include "support/child_processes.h"
 #include "support/deep_json.h"
 #include "support/temp_dir.h"
 #include "toolkit/core/save/save_data.h"
@@ -280,6 +281,7 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
 // A child saves records whose every element is the record's number, and is killed at a random
 // moment: the file must always hold one whole record.
 TEST_F(SaveFileTest, ASaveKilledMidwayLeavesTheOldOrTheNewRecord) {
+    SY_SKIP_WITHOUT_CHILD_PROCESSES();
     std::mt19937 rng(77);
     const char* longRun = std::getenv("SY_LONG_DURABILITY");
     const int iterations = longRun && *longRun ? 100 : 4;

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/write_faults.h"
 #include "engine/prefs/prefs.h"
+#include "support/bits.h"
 #include "support/prefs_store_contract.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -74,8 +74,8 @@ TEST(SqlitePrefsStore, ValuesSurviveReopeningAndFlushLeavesNoLog) {
     EXPECT_EQ(v, Value(12.75f));
     ASSERT_TRUE(reopened->Get("after", v));
     EXPECT_EQ(v, Value(std::string("flush")));
-    const std::vector<uint32_t> special = {std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN()),
-                                           std::bit_cast<uint32_t>(-std::numeric_limits<float>::infinity())};
+    const std::vector<uint32_t> special = {sy_test::BitCast<uint32_t>(std::numeric_limits<float>::quiet_NaN()),
+                                           sy_test::BitCast<uint32_t>(-std::numeric_limits<float>::infinity())};
     EXPECT_EQ(sy_test::FloatBits(*reopened, {"nan", "-inf"}), special);
 }
 
