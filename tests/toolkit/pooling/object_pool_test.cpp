@@ -263,7 +263,7 @@ TEST_F(ObjectPoolTest, ThePoolerFallsBackToInstantiateAndDestroyWhenSwitchedOff)
         Frames(1);
         EXPECT_EQ(static_cast<bool>(given), on);
         engine::SceneObject* b = Pooler::Take(*probe, engine::Vector3::zero, engine::Quaternion::identity);
-        EXPECT_EQ(a == b, on);
+        EXPECT_EQ(given.Get() == b, on) << "the same object comes back only from a pool";
         Pooler::Return(b);
         Frames(1);
     }
