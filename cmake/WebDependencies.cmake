@@ -2,7 +2,9 @@
 # backends. Emscripten's sysroot hides /usr/include, and putting it on the path would pull in the
 # host's libc headers, so the header-only packages come through a folder of symlinks instead.
 set(SY_WEB ON)
-set(SY_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+# Tests in the web build are the ones that need no window, run under node (tests/web/node_tests.cmake).
+option(SY_WEB_TESTS "Build the unit tests that need no window, to run under node" OFF)
+set(SY_BUILD_TESTS ${SY_WEB_TESTS} CACHE BOOL "" FORCE)
 set(SY_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
 set(web_include "${CMAKE_BINARY_DIR}/web-include")
