@@ -73,6 +73,10 @@ set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_OPTIONS "-lopenal
 # <coroutine> that maps it into std. Symmetric transfer needs tail calls in wasm, at compile and link.
 add_library(sy_web_options INTERFACE)
 target_include_directories(sy_web_options SYSTEM BEFORE INTERFACE "${PROJECT_SOURCE_DIR}/cmake/web-include")
-target_compile_options(sy_web_options INTERFACE -mtail-call -fwasm-exceptions
+# Only those: clang 14 turns an ordinary call in tail position into a wasm tail call even when it
+# passes a by-value struct, whose copy lives in the caller's stack frame that the tail call has just
+# popped (this-adjusting thunks forwarding a std::string_view read garbage). Sibling-call
+# optimisation off keeps tail calls to the coroutine resumes, which require them.
+target_compile_options(sy_web_options INTERFACE -mtail-call -fno-optimize-sibling-calls -fwasm-exceptions
   -Wno-deprecated-experimental-coroutine)
 target_link_options(sy_web_options INTERFACE -mtail-call -fwasm-exceptions)
