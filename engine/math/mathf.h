@@ -35,6 +35,10 @@ struct Mathf {
         return to * t + from * (1.0f - t);
     }
 
+    // acos in radians, worked in double: the C libraries of the desktop and the web build round
+    // acosf differently (acosf(0) is one ulp apart), and angles feed the game's state.
+    static float Acos(float f) { return static_cast<float>(std::acos(static_cast<double>(f))); }
+
     // Returns 1 for zero so that a direction taken from a resting value is never null.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 

@@ -96,7 +96,7 @@ Quaternion Quaternion::Inverse(Quaternion q) {
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     // Compared the same way as operator== so that equal rotations are exactly 0 degrees apart.
     const float d = std::fmin(std::fabs(Dot(a, b)), 1.0f);
-    return d > 0.999999f ? 0.0f : 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    return d > 0.999999f ? 0.0f : 2.0f * Mathf::Acos(d) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
@@ -113,7 +113,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float wb = t;
     // Nearly parallel: sin(theta) is too small to divide by, and a linear blend is as good.
     if (d < 0.9995f) {
-        const float theta = std::acos(d);
+        const float theta = Mathf::Acos(d);
         const float sinTheta = std::sin(theta);
         wa = std::sin((1.0f - t) * theta) / sinTheta;
         wb = std::sin(t * theta) / sinTheta;

@@ -142,7 +142,7 @@ inline Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
 inline float Vector2::Angle(Vector2 from, Vector2 to) {
     const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return Mathf::Acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
 }
 
 inline float Vector2::SignedAngle(Vector2 from, Vector2 to) {

@@ -161,7 +161,7 @@ inline Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
 inline float Vector3::Angle(Vector3 from, Vector3 to) {
     const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return Mathf::Acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
 }
 
 inline float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
