@@ -49,6 +49,8 @@ TEST(FloatText, ReadsBackAsTheSameFloat) {
 
 // The strtof reading stands in for std::from_chars in the same way: options and fields must accept
 // and refuse the same texts, and read the same value, in every build.
+// Compared where the standard library has a float std::from_chars (not libc++ 13, the web's).
+#if !defined(_LIBCPP_VERSION) || _LIBCPP_VERSION >= 14000
 TEST(FloatText, StrtofReadingMatchesFromCharsOnChosenTexts) {
     const char* cases[] = {"0", "-0", "1", "1.5", "-2.25", ".5", "5.", "1e3", "1E3", "1e+3", "1e-3", "2.5e-1",
         "3.4028235e38", "3.5e38", "1e39", "-1e39", "1e-38", "1e-40", "1e-45", "1e-50", "inf", "-inf", "INF",
@@ -68,6 +70,7 @@ TEST(FloatText, StrtofReadingMatchesFromCharsOnChosenTexts) {
         }
     }
 }
+#endif
 
 TEST(FloatText, BothReadingsTakeBackWhatIsWritten) {
     std::mt19937 random(11);
