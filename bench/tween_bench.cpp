@@ -2,6 +2,11 @@
 // its callback form, tweeny doing the same work, and a hand-written loop over plain arrays (the
 // floor). Prints nanoseconds per tween update, the ratios, and heap allocations per frame after
 // warm-up (counted by replacing the global operator new).
+//
+// The floor adds the frame time, eases and stores each value straight into an array; it makes no
+// call, so both engine forms are measured against it, and the callback form's ratio includes the
+// one call a value that it exists for. For scale, a second plain loop does the floor's work and
+// stores through a call to a function it cannot see (no ratio is taken against it).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -142,6 +147,25 @@ void FloorFrame(FloorState& s) {
     g_sink = s.values[n / 2];
 }
 
+// The floor with its store made through a call the compiler cannot inline.
+void StoreValue(float* out, float x) {
+    *out = x;
+}
+using StoreFunction = void (*)(float*, float);
+StoreFunction volatile g_store = StoreValue;
+
+void FloorCallFrame(FloorState& s) {
+    const StoreFunction store = g_store;
+    const size_t n = s.values.size();
+    for (size_t i = 0; i < n; ++i) {
+        s.elapsed[i] += kDt;
+        const float t = std::min(1.0f, s.elapsed[i] / kDuration);
+        const float e = t * (2.0f - t);
+        store(&s.values[i], s.from[i] + (s.to[i] - s.from[i]) * e);
+    }
+    g_sink = s.values[n / 2];
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -163,6 +187,7 @@ int main() {
         const Result ptr = Measure(n, EnginePointerSetup, EngineFrame);
         const Result cb = Measure(n, EngineCallbackSetup, EngineFrame);
         const Result floor = Measure(n, FloorSetup, FloorFrame);
+        const Result floorCall = Measure(n, FloorSetup, FloorCallFrame);
         std::printf("%8d %-26s %12.2f %16.2f\n", n, "engine Tweens::To(float*)", ptr.nsPerUpdate,
                     ptr.allocationsPerFrame);
         std::printf("%8d %-26s %12.2f %16.2f\n", n, "engine TweenValues::Float", cb.nsPerUpdate,
@@ -173,6 +198,8 @@ int main() {
 #endif
         std::printf("%8d %-26s %12.2f %16.2f\n", n, "plain loop (floor)", floor.nsPerUpdate,
                     floor.allocationsPerFrame);
+        std::printf("%8d %-26s %12.2f %16.2f\n", n, "plain loop, call per value", floorCall.nsPerUpdate,
+                    floorCall.allocationsPerFrame);
 #ifdef SY_HAVE_TWEENY
         std::printf("%8d ratio tweeny / engine: pointer %.2fx, callback %.2fx\n", n,
                     tw.nsPerUpdate / ptr.nsPerUpdate, tw.nsPerUpdate / cb.nsPerUpdate);

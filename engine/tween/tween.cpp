@@ -268,13 +268,13 @@ Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callb
 namespace Tweens {
 
 template <class V>
-static Tween ToValue(std::function<V()> getter, std::function<void(V)> setter, V endValue, float duration) {
+static Tween ToValue(std::function<V()> getter, internal::SetterOf<V> setter, V endValue, float duration) {
     return internal::MakeTargetTween(
         std::make_unique<internal::ValueTarget<V>>(std::move(getter), std::move(setter), endValue), duration,
         nullptr);
 }
 
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+Tween To(std::function<float()> getter, FloatCallback setter, float endValue, float duration) {
     return ToValue<float>(std::move(getter), std::move(setter), endValue, duration);
 }
 Tween To(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration) {
@@ -338,7 +338,7 @@ int TotalActiveTweens() {
 
 namespace TweenValues {
 
-Tween Float(float from, float to, float duration, std::function<void(float)> onVirtualUpdate) {
+Tween Float(float from, float to, float duration, FloatCallback onVirtualUpdate) {
     return internal::MakeTargetTween(
         std::make_unique<internal::VirtualTarget<float>>(from, to, std::move(onVirtualUpdate)), duration,
         nullptr);

@@ -22,6 +22,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/float_callback.h"
 
 namespace engine {
 
@@ -135,7 +136,7 @@ private:
 
 namespace Tweens {
 // A tween of any value read by `getter` and written by `setter`, towards `endValue`.
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+Tween To(std::function<float()> getter, FloatCallback setter, float endValue, float duration);
 Tween To(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration);
 Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
          float duration);
@@ -158,7 +159,7 @@ int TotalActiveTweens();
 }  // namespace Tweens
 
 namespace TweenValues {
-Tween Float(float from, float to, float duration, std::function<void(float)> onVirtualUpdate);
+Tween Float(float from, float to, float duration, FloatCallback onVirtualUpdate);
 Tween Int(int from, int to, float duration, std::function<void(int)> onVirtualUpdate);
 // Calls `callback` once after `delay` seconds; by default in unscaled time.
 Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);

@@ -43,6 +43,8 @@ void TweenManager::Grow() {
     killed_.reserve(cap);
     finished_.reserve(cap);
     pendingRemoval_.reserve(cap);
+    scratch_.reserve(cap + 1);
+    sinkValues_.reserve(cap);
     for (uint32_t i = kChunkSize; i-- > 0;)
         free_.push_back(base + i);
 }
@@ -486,7 +488,7 @@ public:
     void Apply(float, int, bool) override {}
 };
 NullTarget g_nullTarget;
-const std::function<void(float)> g_nullSink = [](float) {};
+void NullSink(const void*, float) {}
 
 template <EaseClass E>
 inline float HotEase(float t, Ease ease, float overshoot) {
@@ -609,7 +611,8 @@ void TweenManager::RemoveHot(uint32_t index) {
                 g.value[s.hotPos] = &sink_;
                 break;
             case kHotSink:
-                g.sink[s.hotPos] = &g_nullSink;
+                // Only the function: the state may belong to the callback that is running now.
+                g.sink[s.hotPos].invoke = NullSink;
                 break;
             default:
                 g.target[s.hotPos] = &g_nullTarget;
@@ -715,6 +718,8 @@ size_t TweenManager::StepTargets(size_t group, double clock) {
     return endedCount;
 }
 
+// The values first, in a loop with no user code and no branch, then the callbacks, skipping the
+// tweens at their end (the slow pass finishes those).
 template <EaseClass E>
 size_t TweenManager::StepSinks(size_t group, double clock) {
     HotGroup& g = hot_[group];
@@ -725,25 +730,33 @@ size_t TweenManager::StepSinks(size_t group, double clock) {
     const float* inv = g.invDuration.data();
     const float* from = g.from.data();
     const float* to = g.to.data();
-    const std::function<void(float)>* const* sink = g.sink.data();
     const Ease* ease = g.ease.data();
     const float* overshoot = g.overshoot.data();
+    float* values = sinkValues_.data();
     uint32_t* ended = scratch_.data();
     size_t endedCount = 0;
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(clock - origin[i]) - delay[i];
-        if (t >= duration[i]) {
-            ended[endedCount++] = static_cast<uint32_t>(i);
-            continue;
-        }
         float e;
         if constexpr (E == EaseClass::Other)
             e = HotEase<E>(std::min(t * inv[i], 1.0f), ease[i], overshoot[i]);
         else
             e = HotEase<E>(std::min(t * inv[i], 1.0f), Ease::Linear, 0.0f);
-        (*sink[i])(from[i] + (to[i] - from[i]) * (0.0f + e));  // as Apply computes it
-        if (Lifetime::watchedDeaths != seenDeaths_) [[unlikely]]
-            DropDeadLinks();
+        values[i] = from[i] + (to[i] - from[i]) * (0.0f + e);  // as Apply computes it
+        ended[endedCount] = static_cast<uint32_t>(i);
+        endedCount += t >= duration[i] ? 1 : 0;
+    }
+    // Read afresh at every call: a removal during the loop points an entry at NullSink.
+    const FloatCall* call = g.sink.data();
+    size_t i = 0;
+    for (size_t k = 0; k <= endedCount; ++k) {
+        const size_t stop = k < endedCount ? ended[k] : n;
+        for (; i < stop; ++i) {
+            call[i].invoke(call[i].state, values[i]);
+            if (Lifetime::watchedDeaths != seenDeaths_) [[unlikely]]
+                DropDeadLinks();
+        }
+        ++i;  // the one at its end
     }
     return endedCount;
 }
@@ -752,6 +765,7 @@ void TweenManager::StepHot(size_t group) {
     HotGroup& g = hot_[group];
     if (g.size() == 0) return;
     if (scratch_.size() < g.size() + 1) scratch_.resize(g.size() + 1);
+    if (GroupKind(group) == kHotSink && sinkValues_.size() < g.size()) sinkValues_.resize(g.size());
     const double clock = clocks_[GroupClock(group)];
     iterating_ = static_cast<int>(group);
     size_t ended = 0;

@@ -18,7 +18,7 @@ Tween NoTransform(const char* what) {
 }
 
 template <class V>
-Tween Make(Transform* t, std::function<V()> getter, std::function<void(V)> setter, V end, float duration,
+Tween Make(Transform* t, std::function<V()> getter, internal::SetterOf<V> setter, V end, float duration,
            bool snapping) {
     return MakeTargetTween(
         std::make_unique<ValueTarget<V>>(std::move(getter), std::move(setter), end, snapping), duration, t);

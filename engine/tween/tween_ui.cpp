@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 template <class V>
-Tween Make(const Object* link, std::function<V()> getter, std::function<void(V)> setter, V end,
+Tween Make(const Object* link, std::function<V()> getter, internal::SetterOf<V> setter, V end,
            float duration, bool snapping = false) {
     return internal::MakeTargetTween(
         std::make_unique<internal::ValueTarget<V>>(std::move(getter), std::move(setter), end, snapping),

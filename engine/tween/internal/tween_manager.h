@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/world.h"
+#include "engine/tween/float_callback.h"
 #include "engine/tween/tween.h"
 
 namespace engine::internal {
@@ -22,9 +23,9 @@ namespace engine::internal {
 class TweenTarget {
 public:
     // A float handed straight to a callback, so that the frame loop can skip Apply: what Apply(e,
-    // 0, false) does is then call(from + (to - from) * e).
+    // 0, false) does is then call(from + (to - from) * e). `call` stays valid while the target lives.
     struct FloatSink {
-        const std::function<void(float)>* call = nullptr;
+        FloatCall call;
         float from = 0.0f, to = 0.0f;
     };
 
@@ -113,7 +114,7 @@ struct HotGroup {
     std::vector<float> from, to;       // FloatPointer
     std::vector<float*> value;         // FloatPointer
     std::vector<TweenTarget*> target;  // Target
-    std::vector<const std::function<void(float)>*> sink;  // Target that is a FloatSink, with from, to
+    std::vector<FloatCall> sink;       // Target that is a FloatSink, with from, to
     std::vector<Ease> ease;            // the group of other eases
     std::vector<float> overshoot;      // the group of other eases
     std::vector<uint32_t> index;       // the slot; UINT32_MAX once removed during the group's loop
@@ -238,6 +239,7 @@ private:
     std::array<HotGroup, kHotGroups> hot_;
     std::array<double, 2> clocks_{};  // scaled and unscaled seconds stepped
     std::vector<uint32_t> scratch_;   // positions that reached their end during a group's loop
+    std::vector<float> sinkValues_;   // what a sink group's loop hands to its callbacks
     std::vector<std::pair<uint64_t, uint32_t>> finished_;  // (serial, index) of hot tweens at their end
     std::vector<uint32_t> pendingRemoval_;  // positions in the group being stepped
     uint64_t seenDeaths_ = 0;

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/tween/float_callback.h"
 #include "engine/tween/internal/tween_manager.h"
 
 namespace engine::internal {
@@ -55,10 +56,14 @@ V ValueAt(const V& from, const V& to, float e, int loop, bool atEnd) {
     }
 }
 
+// Float setters take a FloatCallback, so that the hot set can call them straight from its arrays.
+template <class V>
+using SetterOf = std::conditional_t<std::is_same_v<V, float>, FloatCallback, std::function<void(V)>>;
+
 template <class V>
 class ValueTarget final : public TweenTarget {
 public:
-    ValueTarget(std::function<V()> getter, std::function<void(V)> setter, V to, bool snapping = false)
+    ValueTarget(std::function<V()> getter, SetterOf<V> setter, V to, bool snapping = false)
         : getter_(std::move(getter)), setter_(std::move(setter)), to_(to), snapping_(snapping) {}
 
     void Start() override {
@@ -74,7 +79,7 @@ public:
     bool AsFloatSink(FloatSink& out) const override {
         if constexpr (std::is_same_v<V, float>) {
             if (snapping_ || !setter_) return false;
-            out = {&setter_, from_, to_};
+            out = {setter_.call(), from_, to_};
             return true;
         } else {
             return false;
@@ -83,7 +88,7 @@ public:
 
 private:
     std::function<V()> getter_;
-    std::function<void(V)> setter_;
+    SetterOf<V> setter_;
     V from_{};
     V to_{};
     bool snapping_ = false;
@@ -93,7 +98,7 @@ private:
 template <class V>
 class VirtualTarget final : public TweenTarget {
 public:
-    VirtualTarget(V from, V to, std::function<void(V)> onUpdate)
+    VirtualTarget(V from, V to, SetterOf<V> onUpdate)
         : from_(from), to_(to), onUpdate_(std::move(onUpdate)) {}
     void Start() override {}
     void Apply(float e, int loop, bool atEnd) override {
@@ -102,7 +107,7 @@ public:
     bool AsFloatSink(FloatSink& out) const override {
         if constexpr (std::is_same_v<V, float>) {
             if (!onUpdate_) return false;
-            out = {&onUpdate_, from_, to_};
+            out = {onUpdate_.call(), from_, to_};
             return true;
         } else {
             return false;
@@ -111,7 +116,7 @@ public:
 
 private:
     V from_, to_;
-    std::function<void(V)> onUpdate_;
+    SetterOf<V> onUpdate_;
 };
 
 // Makes a tween with the given target; returns an empty handle when no World runs.

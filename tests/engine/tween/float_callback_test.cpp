@@ -1,0 +1,224 @@
+// FloatCallback: any callable taking a float, small immutable ones kept inline so that running
+// tweens call them from packed arrays. These tests cover which callables take which path, that
+// both paths call and own their callable correctly, and that the copies the running set keeps
+// behave as the one callable the developer passed.
+#include "engine/tween/float_callback.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "engine/tween/internal/tween_manager.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+namespace {
+
+float g_stored = 0.0f;
+void Store(float x) {
+    g_stored = x;
+}
+
+TEST(FloatCallback, EachKindOfCallableIsCalledAndKeptWhereItFits) {
+    struct Case {
+        const char* name;
+        std::function<FloatCallback(float* out)> make;
+        bool isInline;
+    };
+    const Case cases[] = {
+        {"lambda capturing one pointer",
+         [](float* out) { return FloatCallback([out](float x) { *out = x; }); }, true},
+        {"lambda capturing two pointers",
+         [](float* out) {
+             float* half = out;
+             return FloatCallback([out, half](float x) { *out = x + (*half - *half); });
+         },
+         true},
+        {"lambda capturing a pointer and two ints",
+         [](float* out) {
+             return FloatCallback([out, a = 1, b = 2](float x) { *out = x + float(b - a - 1); });
+         },
+         true},
+        {"lambda capturing three pointers",
+         [](float* out) {
+             float* a = out;
+             float* b = out;
+             return FloatCallback([out, a, b](float x) { *out = x + (*a - *b); });
+         },
+         false},
+        {"lambda capturing a string",
+         [](float* out) {
+             return FloatCallback([out, s = std::string("a long enough string to be on the heap")](float x) {
+                 *out = x + float(s.size() - s.size());
+             });
+         },
+         false},
+        {"mutable lambda", [](float* out) { return FloatCallback([out](float x) mutable { *out = x; }); },
+         false},
+        {"std::function",
+         [](float* out) { return FloatCallback(std::function<void(float)>([out](float x) { *out = x; })); },
+         false},
+        {"lambda taking a double",
+         [](float* out) { return FloatCallback([out](double x) { *out = float(x); }); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float out = 0.0f;
+        FloatCallback f = c.make(&out);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f.IsInline(), c.isInline);
+        f(2.5f);
+        EXPECT_EQ(out, 2.5f);
+        // The packed arrays call a copy of the call part.
+        const internal::FloatCall copy = f.call();
+        copy(-1.25f);
+        EXPECT_EQ(out, -1.25f);
+    }
+    FloatCallback pointer(&Store);
+    EXPECT_TRUE(pointer.IsInline());
+    pointer(4.0f);
+    EXPECT_EQ(g_stored, 4.0f);
+}
+
+TEST(FloatCallback, EmptySourcesMakeAnEmptyCallbackThatDoesNothing) {
+    void (*null)(float) = nullptr;
+    std::vector<FloatCallback> empties;
+    empties.emplace_back();
+    empties.emplace_back(nullptr);
+    empties.emplace_back(null);
+    empties.emplace_back(std::function<void(float)>());
+    for (size_t i = 0; i < empties.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(empties[i]);
+        EXPECT_FALSE(empties[i].IsInline());
+        empties[i](1.0f);  // no call, no crash
+    }
+}
+
+TEST(FloatCallback, OwnsAHeapCallableOnceThroughMoves) {
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    {
+        FloatCallback a([token](float x) { *token = static_cast<int>(x); });
+        token.reset();
+        ASSERT_FALSE(a.IsInline());
+        FloatCallback b(std::move(a));
+        EXPECT_FALSE(a);  // NOLINT(bugprone-use-after-move): a moved-from callback is empty
+        b(3.0f);
+        EXPECT_EQ(*watch.lock(), 3);
+        FloatCallback c;
+        c = std::move(b);
+        c(5.0f);
+        EXPECT_EQ(*watch.lock(), 5);
+        EXPECT_EQ(watch.use_count(), 1);
+        // Assigning over a callback releases what it held.
+        c = FloatCallback([](float) {});
+        EXPECT_TRUE(watch.expired());
+    }
+    auto second = std::make_shared<int>(0);
+    watch = second;
+    {
+        FloatCallback d([second](float) {});
+    }
+    second.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+// The running set keeps a copy of an inline callable; these check that nothing tells it from the
+// callable passed in.
+class FloatCallbackTween : public ::testing::Test {
+protected:
+    internal::TweenManager& manager() { return *internal::TweenManager::Get(); }
+    World world;
+};
+
+TEST_F(FloatCallbackTween, MutableStateCarriesOnAcrossTheRunningSet) {
+    // A mutable lambda's state must be the same one whether the running set or the slow pass calls
+    // it: three frames running, a change that takes it out, two frames more.
+    for (bool virtualValue : {false, true}) {
+        SCOPED_TRACE(virtualValue ? "virtual value" : "getter and setter");
+        World w;
+        struct Seen {
+            float value = 0.0f;
+            int calls = 0;
+        } seen;
+        // Small enough to be kept inline, were it not mutable.
+        auto setter = [out = &seen, calls = 0](float x) mutable {
+            out->value = x;
+            out->calls = ++calls;
+        };
+        static_assert(sizeof(setter) <= internal::FloatCall::kInlineSize);
+        Tween t = virtualValue ? TweenValues::Float(0.0f, 1.0f, 1.0f, setter)
+                               : Tweens::To([&] { return seen.value; }, setter, 1.0f, 1.0f);
+        t.SetEase(Ease::Linear);
+        for (int i = 0; i < 3; ++i)
+            w.Tick(0.1f);
+        EXPECT_EQ(internal::TweenManager::Get()->hotCount(), 1u);
+        t.SetEase(Ease::Linear);  // back to the slow pass
+        for (int i = 0; i < 2; ++i)
+            w.Tick(0.1f);
+        EXPECT_EQ(seen.calls, 5);
+        EXPECT_NEAR(seen.value, 0.5f, 1e-5f);
+    }
+}
+
+TEST_F(FloatCallbackTween, InlineSetterThatKillsItsOwnTweenStillSeesItsCaptures) {
+    // The setter runs from the running set's copy; killing its own tween must leave that copy
+    // alone until the call returns. Several tweens in the group so that one is swapped into place.
+    struct Shared {
+        Tween self;
+        float after = 0.0f;
+        int calls = 0;
+    };
+    std::array<Shared, 4> shared;
+    for (size_t i = 0; i < shared.size(); ++i) {
+        Shared* s = &shared[i];
+        FloatCallback setter([s](float x) {
+            ++s->calls;
+            if (x > 0.25f) s->self.Kill();
+            s->after = x;  // read through the capture after the kill
+        });
+        ASSERT_TRUE(setter.IsInline());
+        s->self =
+            TweenValues::Float(0.0f, 1.0f, 1.0f + 0.05f * float(i), std::move(setter)).SetEase(Ease::Linear);
+    }
+    for (int f = 0; f < 6; ++f)
+        world.Tick(0.1f);
+    for (size_t i = 0; i < shared.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(shared[i].self.IsActive());
+        EXPECT_GT(shared[i].after, 0.25f);
+        EXPECT_LT(shared[i].after, 0.31f);
+        EXPECT_EQ(shared[i].calls, 3);
+    }
+    EXPECT_EQ(manager().hotCount(), 0u);
+}
+
+TEST_F(FloatCallbackTween, LargeCapturesStepTheSameAsSmallOnes) {
+    // The heap path in the running set: same values, same ends, same completions as a small lambda.
+    float small = 0.0f, large = 0.0f;
+    int completions = 0;
+    const std::array<double, 4> pad{0.0, 0.0, 0.0, 0.0};
+    TweenValues::Float(0.0f, 2.0f, 1.0f, [&small](float x) { small = x; }).OnComplete([&] { ++completions; });
+    TweenValues::Float(0.0f, 2.0f, 1.0f, [&large, pad](float x) {
+        large = x + float(pad[3]);
+    }).OnComplete([&] { ++completions; });
+    for (int f = 0; f < 5; ++f) {
+        world.Tick(0.1f);
+        EXPECT_EQ(large, small);
+    }
+    EXPECT_EQ(manager().hotCount(), 2u);
+    for (int f = 0; f < 6; ++f)
+        world.Tick(0.1f);
+    EXPECT_EQ(small, 2.0f);
+    EXPECT_EQ(large, 2.0f);
+    EXPECT_EQ(completions, 2);
+}
+
+}  // namespace
+}  // namespace engine
