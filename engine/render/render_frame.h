@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -21,6 +22,32 @@ struct MeshDraw {
     Matrix4x4 model;
     Color color;             // the main colour after overrides
     float viewDepth = 0.0f;  // distance in front of the camera, for sorting
+};
+
+// The normal matrix of a model (the inverse transpose of its upper 3x3) as three columns of four
+// floats, column-major; the fourth float of each column is left as it is. Orthogonal columns (no
+// shear) take a shortcut that gives the same result without a general inverse.
+void NormalMatrixOf(const Matrix4x4& model, float* columns12);
+
+// A vertex of merged scenery: in world space, its colour already times the draw's main colour.
+struct BatchVertex {
+    Vector3 position;
+    Vector3 normal;  // through the normal matrix, not renormalised (as a shader would get it)
+    Vector2 uv;
+    Color color;
+};
+
+// The opaque slots of mesh renderers that have stood unchanged for a while, merged into one buffer
+// per shader and texture so that they draw as one call. Built by the render system.
+struct StaticBatch {
+    uint64_t id = 0;       // unique in the process
+    uint64_t version = 0;  // moves on whenever the contents change
+    ShaderKind shader = ShaderKind::Lit;
+    std::shared_ptr<Texture> texture;  // null: white
+    std::vector<BatchVertex> vertices;
+    std::vector<uint32_t> indices;  // triangles
+    Bounds bounds;                  // world space
+    size_t renderers = 0;           // mesh renderers merged into it
 };
 
 // A soft dark disc on the ground under a character.
@@ -95,7 +122,8 @@ struct CameraView {
     // Viewport in pixels, origin bottom-left.
     int x = 0, y = 0, width = 0, height = 0;
 
-    std::vector<MeshDraw> opaque;       // front to back
+    std::vector<const StaticBatch*> batches;  // merged static scenery, opaque, drawn first
+    std::vector<MeshDraw> opaque;             // front to back
     std::vector<MeshDraw> transparent;  // back to front, drawn after the shadows
     std::vector<ShadowDraw> shadows;
     SpriteList billboards;  // particles, depth-tested, not depth-written

@@ -98,6 +98,19 @@ IRenderer* RenderSystem::renderer() {
     return g_renderer;
 }
 
+void RenderSystem::Add(MeshRenderer* r) {
+    meshes_.push_back(r);
+    scenery_.Added();
+}
+
+void RenderSystem::Remove(MeshRenderer* r) {
+    for (size_t i = meshes_.size(); i-- > 0;) {
+        if (meshes_[i] != r) continue;
+        meshes_.erase(meshes_.begin() + static_cast<std::ptrdiff_t>(i));
+        scenery_.Removed(i);
+    }
+}
+
 void RenderSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Render || !g_renderer) return;
     g_renderer->Render(BuildFrame());
@@ -121,6 +134,11 @@ const RenderFrame& RenderSystem::BuildFrame() {
         lighting.direction = {0.3f, -1.0f, 0.4f};
         lighting.color = Color::black;
     }
+
+    models_.resize(meshes_.size());
+    for (size_t i = 0; i < meshes_.size(); ++i)
+        models_[i] = meshes_[i]->transform()->localToWorldMatrix();
+    scenery_.Update(meshes_, models_);
 
     sorted_ = cameras_;
     std::stable_sort(sorted_.begin(), sorted_.end(),
@@ -147,10 +165,18 @@ void RenderSystem::BuildView(Camera& camera, CameraView& view) {
     const Frustum frustum(view.projection * view.view);
     auto depthOf = [&](Vector3 p) { return -(v(2, 0) * p.x + v(2, 1) * p.y + v(2, 2) * p.z + v(2, 3)); };
 
-    for (MeshRenderer* renderer : meshes_) {
+    for (const auto& batch : scenery_.batches()) {
+        if (frustum.MayShow(batch->bounds, Matrix4x4::identity))
+            view.batches.push_back(batch.get());
+        else
+            view.culled += batch->renderers;
+    }
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        if (scenery_.merged(i)) continue;
+        MeshRenderer* renderer = meshes_[i];
         const Mesh* mesh = renderer->mesh().get();
         if (!mesh || mesh->vertices.empty()) continue;
-        const Matrix4x4 model = renderer->transform()->localToWorldMatrix();
+        const Matrix4x4& model = models_[i];
         if (!frustum.MayShow(mesh->bounds(), model)) {
             ++view.culled;
             continue;

@@ -4,6 +4,7 @@
 
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
+#include "engine/render/static_scenery.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ public:
     void Remove(Camera* c) { std::erase(cameras_, c); }
     void Add(Light* l) { lights_.push_back(l); }
     void Remove(Light* l) { std::erase(lights_, l); }
-    void Add(MeshRenderer* r) { meshes_.push_back(r); }
-    void Remove(MeshRenderer* r) { std::erase(meshes_, r); }
+    void Add(MeshRenderer* r);
+    void Remove(MeshRenderer* r);
     void Add(BlobShadow* s) { shadows_.push_back(s); }
     void Remove(BlobShadow* s) { std::erase(shadows_, s); }
     void Add(ParticleSystem* p) { particles_.push_back(p); }
@@ -56,6 +57,11 @@ public:
     const std::vector<Light*>& lights() const { return lights_; }
     const SpriteList* overlay() const { return overlay_; }
 
+    // Mesh renderers whose draws stay the same for this many frames are merged into static
+    // batches (see StaticScenery); 0 draws every renderer on its own.
+    void SetStaticMergeFrames(int frames) { scenery_.SetSettleFrames(frames); }
+    const StaticScenery& staticScenery() const { return scenery_; }
+
 private:
     void BuildView(Camera& camera, CameraView& view);
     void AddParticles(const ParticleSystem& system, CameraView& view, Vector3 right, Vector3 up,
@@ -64,6 +70,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> meshes_;
+    std::vector<Matrix4x4> models_;  // per mesh renderer, this frame
+    StaticScenery scenery_;
     std::vector<BlobShadow*> shadows_;
     std::vector<ParticleSystem*> particles_;
     const SpriteList* overlay_ = nullptr;

@@ -251,34 +251,6 @@ struct LitProgram {
     GLint viewProjection, texture, lightDirection, lightColor, sky, ground;
 };
 
-// The normal matrix (inverse transpose of the model's upper 3x3), column-major. A transform
-// without shear has orthogonal columns c_i = R e_i s_i, whose inverse transpose has columns
-// c_i / |c_i|^2; only sheared or degenerate ones pay for a general inverse.
-void NormalMatrixOf(const Matrix4x4& m, float* out) {
-    const Vector3 c[3] = {{m(0, 0), m(1, 0), m(2, 0)}, {m(0, 1), m(1, 1), m(2, 1)}, {m(0, 2), m(1, 2), m(2, 2)}};
-    const float len2[3] = {c[0].sqrMagnitude(), c[1].sqrMagnitude(), c[2].sqrMagnitude()};
-    constexpr float kTiny = 1e-12f, kOrthogonal = 1e-5f;
-    bool simple = len2[0] > kTiny && len2[1] > kTiny && len2[2] > kTiny;
-    for (int i = 0; simple && i < 3; ++i) {
-        const int j = (i + 1) % 3;
-        const float dot = Vector3::Dot(c[i], c[j]);
-        simple = dot * dot <= kOrthogonal * kOrthogonal * len2[i] * len2[j];
-    }
-    if (simple) {
-        for (int i = 0; i < 3; ++i) {
-            const float k = 1.0f / len2[i];
-            out[i * 4 + 0] = c[i].x * k;
-            out[i * 4 + 1] = c[i].y * k;
-            out[i * 4 + 2] = c[i].z * k;
-        }
-        return;
-    }
-    const Matrix4x4 n = m.inverse().transpose();
-    for (int i = 0; i < 3; ++i)
-        for (int r = 0; r < 3; ++r)
-            out[i * 4 + r] = n(r, i);
-}
-
 // A float property of a draw: its per-renderer override first, then its material.
 bool DrawFloat(const MeshDraw& d, std::string_view name, float& out) {
     if (d.overrides && d.overrides->HasFloat(name)) {
@@ -306,6 +278,15 @@ struct GpuMesh {
     uint64_t version = 0;
     uint64_t lastUsed = 0;
     std::vector<std::pair<uint32_t, uint32_t>> ranges;  // per submesh: first index, count
+};
+
+// Merged scenery: its own vertices (world space, float colours) and one instance that places
+// nothing and tints nothing, so the lit program draws it unchanged.
+struct GpuBatch {
+    GLuint vao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+    GLsizei indexCount = 0;
 };
 
 struct GpuTexture {
@@ -463,6 +444,7 @@ struct GlesRenderer::Impl {
     GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
     GLuint white = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuBatch> batches;
     std::unordered_map<uint64_t, GpuTexture> textures;
     uint64_t frameCounter = 0;
     int width = 0, height = 0;
@@ -483,6 +465,8 @@ struct GlesRenderer::Impl {
     ~Impl() {
         for (auto& [id, m] : meshes)
             Release(m);
+        for (auto& [id, b] : batches)
+            Release(b);
         for (auto& [id, t] : textures)
             glDeleteTextures(1, &t.id);
         glDeleteVertexArrays(1, &spriteVao);
@@ -500,6 +484,14 @@ struct GlesRenderer::Impl {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
         glDeleteBuffers(1, &m.instanceVbo);
+    }
+
+    void Release(GpuBatch& b) {
+        gl.ForgetVertexArray(b.vao);
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.ibo);
+        glDeleteBuffers(1, &b.instanceVbo);
     }
 
     bool Init(std::string& error) {
@@ -619,6 +611,61 @@ struct GlesRenderer::Impl {
         return gpu;
     }
 
+    GpuBatch& Upload(const StaticBatch& batch) {
+        GpuBatch& gpu = batches[batch.id];
+        gpu.lastUsed = frameCounter;
+        if (gpu.vao && gpu.version == batch.version) return gpu;
+        if (!gpu.vao) {
+            gl.Call(glGenVertexArrays, 1, &gpu.vao);
+            gl.Call(glGenBuffers, 1, &gpu.vbo);
+            gl.Call(glGenBuffers, 1, &gpu.ibo);
+            gl.Call(glGenBuffers, 1, &gpu.instanceVbo);
+            gl.BindVertexArray(gpu.vao);
+            gl.BindArrayBuffer(gpu.vbo);
+            gl.Call(glBindBuffer, GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+            const GLsizei stride = sizeof(BatchVertex);
+            auto attr = [&](GLuint index, GLint size, size_t offset) {
+                gl.Call(glEnableVertexAttribArray, index);
+                gl.Call(glVertexAttribPointer, index, size, GLenum(GL_FLOAT), GLboolean(GL_FALSE), stride,
+                        reinterpret_cast<const void*>(offset));
+            };
+            attr(0, 3, offsetof(BatchVertex, position));
+            attr(1, 3, offsetof(BatchVertex, normal));
+            attr(2, 2, offsetof(BatchVertex, uv));
+            attr(3, 4, offsetof(BatchVertex, color));
+            gl.BindArrayBuffer(gpu.instanceVbo);
+            for (GLuint i = 0; i < kInstanceFloats / 4; ++i) {
+                gl.Call(glEnableVertexAttribArray, 4 + i);
+                gl.Call(glVertexAttribPointer, 4 + i, 4, GLenum(GL_FLOAT), GLboolean(GL_FALSE),
+                        GLsizei(kInstanceFloats * sizeof(float)),
+                        reinterpret_cast<const void*>(size_t(i) * 4 * sizeof(float)));
+                gl.Call(glVertexAttribDivisor, 4 + i, 1);
+            }
+            // Identity model and normal matrix (lit in the first column's w), white, no light ray.
+            float instance[kInstanceFloats] = {};
+            for (int i = 0; i < 4; ++i)
+                instance[i * 5] = 1.0f;
+            for (int i = 0; i < 3; ++i)
+                instance[16 + i * 5] = 1.0f;
+            instance[19] = batch.shader == ShaderKind::Lit ? 1.0f : 0.0f;
+            for (int i = 28; i < 32; ++i)
+                instance[i] = 1.0f;
+            gl.Call(glBufferData, GL_ARRAY_BUFFER, GLsizeiptr(sizeof instance), static_cast<const void*>(instance),
+                    GLenum(GL_STATIC_DRAW));
+            gl.BindArrayBuffer(gpu.vbo);
+        } else {
+            gl.BindVertexArray(gpu.vao);
+            gl.BindArrayBuffer(gpu.vbo);
+        }
+        gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(BatchVertex)),
+                static_cast<const void*>(batch.vertices.data()), GLenum(GL_STATIC_DRAW));
+        gl.Call(glBufferData, GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
+                static_cast<const void*>(batch.indices.data()), GLenum(GL_STATIC_DRAW));
+        gpu.indexCount = static_cast<GLsizei>(batch.indices.size());
+        gpu.version = batch.version;
+        return gpu;
+    }
+
     GLuint TextureFor(const Texture* texture) {
         if (!texture || texture->width() <= 0 || texture->height() <= 0) return white;
         GpuTexture& gpu = textures[texture->id()];
@@ -650,6 +697,14 @@ struct GlesRenderer::Impl {
     }
 
     void Evict() {
+        for (auto it = batches.begin(); it != batches.end();) {
+            if (frameCounter - it->second.lastUsed > kEvictAfterFrames) {
+                Release(it->second);
+                it = batches.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (frameCounter - it->second.lastUsed > kEvictAfterFrames) {
                 Release(it->second);
@@ -752,10 +807,19 @@ struct GlesRenderer::Impl {
     // Opaque draws go by texture and mesh, so that repeated meshes become one instanced draw and
     // binds change as seldom as possible; the depth buffer makes their order invisible. Within a
     // group they stay front to back.
-    void DrawOpaque(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProjection,
-                    const LightingData& light) {
-        if (draws.empty()) return;
+    void DrawOpaque(const std::vector<const StaticBatch*>& merged, const std::vector<MeshDraw>& draws,
+                    const Matrix4x4& viewProjection, const LightingData& light) {
+        if (merged.empty() && draws.empty()) return;
         UseLit(viewProjection, light);
+        // Merged scenery first: one draw per batch, its instance fixed at upload.
+        for (const StaticBatch* batch : merged) {
+            if (!batch || batch->indices.empty()) continue;
+            GpuBatch& gpu = Upload(*batch);
+            gl.BindTexture(TextureFor(batch->texture.get()));
+            gl.BindVertexArray(gpu.vao);
+            gl.DrawInstanced(gpu.indexCount, 0, 1);
+        }
+        if (draws.empty()) return;
         order.resize(draws.size());
         for (uint32_t i = 0; i < order.size(); ++i)
             order[i] = i;
@@ -934,7 +998,7 @@ struct GlesRenderer::Impl {
         gl.Enable(GL_DEPTH_TEST, true);
         gl.Enable(GL_CULL_FACE, true);
         gl.Enable(GL_BLEND, false);
-        DrawOpaque(view.opaque, viewProjection, lighting);
+        DrawOpaque(view.batches, view.opaque, viewProjection, lighting);
 
         gl.Enable(GL_BLEND, true);
         gl.DepthMask(false);

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -340,6 +342,94 @@ TEST_F(GlesRenderTest, SceneThroughCameraLitMeshesAndBlobShadow) {
     // Outside the view (above the horizon here) the camera's background shows.
     const RGBA8 sky = image.At(kWidth / 2, 0);
     EXPECT_LT(sky.r + sky.g + sky.b, 10);
+}
+
+
+// Per pixel: how many differ at all, and the largest difference in a channel.
+struct PixelDifference {
+    size_t pixels = 0;
+    int largest = 0;
+};
+PixelDifference Compare(const CapturedImage& a, const CapturedImage& b) {
+    PixelDifference d;
+    for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+        d.pixels += most > 0;
+        d.largest = std::max(d.largest, most);
+    }
+    return d;
+}
+
+// Standing scenery merged into static batches looks as it does drawn mesh by mesh (rounding aside:
+// positions and normals placed on the CPU), with fewer draws; a moved object leaves its batch and
+// is drawn where it is now, and turning merging off takes the batches apart.
+TEST_F(GlesRenderTest, MergedStaticSceneryLooksAsItDoesDrawnMeshByMesh) {
+    World world;
+    RenderSystem::SetRenderer(renderer_.get());
+    RenderSettings::Reset();
+    RenderSystem& rs = RenderSystem::Of(world);
+    rs.SetStaticMergeFrames(0);
+
+    SceneObject* camObject = world.CreateObject("Camera");
+    camObject->transform()->SetPosition({0, 7, -7});
+    camObject->transform()->LookAt({0, 0, 0});
+    camObject->AddComponent<Camera>()->backgroundColor = Color(0.1f, 0.1f, 0.2f, 1);
+    SceneObject* sun = world.CreateObject("Sun");
+    sun->transform()->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+
+    Material ground("Ground", Color(0.45f, 0.6f, 0.35f, 1));
+    Material wood("Wood", Color(0.8f, 0.55f, 0.3f, 1));
+    Material paint("Paint", Color(0.2f, 0.45f, 0.95f, 1), ShaderKind::Unlit);
+    Material checker("Checker");
+    std::vector<RGBA8> texels;
+    for (int i = 0; i < 16; ++i)
+        texels.push_back(((i + i / 4) % 2) ? RGBA8{250, 240, 60, 255} : RGBA8{40, 40, 40, 255});
+    checker.mainTexture = std::make_shared<Texture>(4, 4, texels);
+    auto place = [&](PrimitiveType type, Vector3 at, Vector3 euler, Vector3 scale, Material* m) {
+        SceneObject* o = CreatePrimitive(type);
+        o->transform()->SetPosition(at);
+        o->transform()->SetEulerAngles(euler);
+        o->transform()->SetLocalScale(scale);
+        o->GetComponent<MeshRenderer>()->SetSharedMaterial(m);
+        return o;
+    };
+    place(PrimitiveType::Plane, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, &ground);
+    SceneObject* crate = place(PrimitiveType::Cube, {-1.5f, 0.5f, 0}, {0, 35, 0}, {1, 1, 1}, &wood);
+    place(PrimitiveType::Cube, {1.5f, 0.6f, 0.5f}, {10, -20, 5}, {1.6f, 1.2f, 0.8f}, &wood);
+    place(PrimitiveType::Cylinder, {0, 0.75f, 2}, {0, 0, 0}, {-0.8f, 0.75f, 0.8f}, &wood);  // mirrored
+    place(PrimitiveType::Sphere, {0, 0.5f, -1.5f}, {0, 0, 0}, {1, 1, 1}, &paint);
+    place(PrimitiveType::Cube, {2.5f, 0.5f, -2}, {0, 0, 0}, {1, 1, 1}, &checker);
+
+    world.Tick(1.0f / 60.0f);
+    const CapturedImage apart = Capture();
+    const uint64_t drawsApart = renderer_->lastFrameStats().draws;
+
+    rs.SetStaticMergeFrames(2);
+    for (int i = 0; i < 4; ++i)
+        world.Tick(1.0f / 60.0f);
+    const CapturedImage merged = Capture();
+    EXPECT_EQ(rs.frame().views[0].batches.size(), 3u) << "lit, unlit and textured";
+    EXPECT_EQ(renderer_->lastFrameStats().draws, 3u);
+    EXPECT_GT(drawsApart, 3u);
+    PixelDifference d = Compare(apart, merged);
+    EXPECT_LE(d.largest, 1);
+    EXPECT_LT(d.pixels, apart.rgba.size() / 4 / 100) << "at most 1% of the pixels a step apart";
+
+    crate->transform()->SetPosition({-2.5f, 0.5f, 1});
+    world.Tick(1.0f / 60.0f);
+    const CapturedImage movedMerged = Capture();
+    EXPECT_EQ(renderer_->lastFrameStats().draws, 4u) << "the crate on its own";
+    rs.SetStaticMergeFrames(0);
+    world.Tick(1.0f / 60.0f);
+    EXPECT_TRUE(rs.frame().views[0].batches.empty());
+    const CapturedImage movedApart = Capture();
+    d = Compare(movedApart, movedMerged);
+    EXPECT_LE(d.largest, 1);
+    EXPECT_LT(d.pixels, apart.rgba.size() / 4 / 100);
+    EXPECT_GT(Compare(apart, movedApart).pixels, 500u) << "the crate did move";
 }
 
 
