@@ -24,6 +24,7 @@
 #include "engine/backends/sdl/window.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
@@ -59,7 +60,9 @@ int RunWindowed(const Options& options, StartFunction start) {
         return 1;
     }
     if (options.dpi > 0.0f) window->SetDpiOverride(options.dpi);
-    std::unique_ptr<engine::GlesRenderer> renderer = engine::GlesRenderer::Create(error);
+    // The shader programs are kept beside the font atlases, so a later start compiles none.
+    std::unique_ptr<engine::GlesRenderer> renderer =
+        engine::GlesRenderer::Create(error, engine::DataFolder::File("cache"));
     if (!renderer) {
         std::fprintf(stderr, "storage-yard: cannot draw in the window: %s\n", error.c_str());
         return 1;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/gles/program_cache.h"
 #include "engine/backends/gles/sprite_atlas.h"
 #include "engine/core/log.h"
 
@@ -203,48 +204,6 @@ void main() {
     outColor = color;
 }
 )";
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("shader link: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 struct LitProgram {
     GLuint id = 0;
@@ -494,8 +453,11 @@ struct GlesRenderer::Impl {
         glDeleteBuffers(1, &b.instanceVbo);
     }
 
-    bool Init(std::string& error) {
-        lit.id = Link(kLitVertex, kLitFragment, error);
+    int cachedPrograms = 0;
+
+    bool Init(const std::string& programCache, std::string& error) {
+        ProgramCache programs(programCache);
+        lit.id = programs.Program("lit", kLitVertex, kLitFragment, error);
         if (!lit.id) return false;
         lit.viewProjection = glGetUniformLocation(lit.id, "uViewProjection");
         lit.texture = glGetUniformLocation(lit.id, "uTexture");
@@ -504,8 +466,9 @@ struct GlesRenderer::Impl {
         lit.sky = glGetUniformLocation(lit.id, "uSkyAmbient");
         lit.ground = glGetUniformLocation(lit.id, "uGroundAmbient");
 
-        sprite.id = Link(kSpriteVertex, kSpriteFragment, error);
+        sprite.id = programs.Program("sprite", kSpriteVertex, kSpriteFragment, error);
         if (!sprite.id) return false;
+        cachedPrograms = programs.loaded();
         sprite.viewProjection = glGetUniformLocation(sprite.id, "uViewProjection");
         sprite.texture = glGetUniformLocation(sprite.id, "uTexture");
 
@@ -1023,14 +986,14 @@ struct GlesRenderer::Impl {
 GlesRenderer::GlesRenderer() : impl_(std::make_unique<Impl>()) {}
 GlesRenderer::~GlesRenderer() = default;
 
-std::unique_ptr<GlesRenderer> GlesRenderer::Create(std::string& error) {
+std::unique_ptr<GlesRenderer> GlesRenderer::Create(std::string& error, const std::string& programCache) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
         error = "no current OpenGL ES context";
         return nullptr;
     }
     std::unique_ptr<GlesRenderer> renderer(new GlesRenderer());
-    if (!renderer->impl_->Init(error)) return nullptr;
+    if (!renderer->impl_->Init(programCache, error)) return nullptr;
     return renderer;
 }
 
@@ -1098,6 +1061,8 @@ void GlesRenderer::Render(const RenderFrame& frame) {
 }
 
 GlesRenderer::Stats GlesRenderer::lastFrameStats() const { return impl_->last; }
+
+int GlesRenderer::cachedPrograms() const { return impl_->cachedPrograms; }
 
 void GlesRenderer::SetTiming(bool on) {
     impl_->gl.timing = on;

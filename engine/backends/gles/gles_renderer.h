@@ -12,8 +12,10 @@ namespace engine {
 // ES 3 context (the window makes one) for its whole life, from Create to destruction.
 class GlesRenderer final : public IRenderer {
 public:
-    // Null with `error` saying why when the context lacks what the renderer needs.
-    static std::unique_ptr<GlesRenderer> Create(std::string& error);
+    // Null with `error` saying why when the context lacks what the renderer needs. With a
+    // `programCache` folder, the shader programs are kept there as driver binaries, so that a later
+    // start does not compile them again (see ProgramCache).
+    static std::unique_ptr<GlesRenderer> Create(std::string& error, const std::string& programCache = {});
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -36,6 +38,9 @@ public:
     };
     Stats lastFrameStats() const;
     void SetTiming(bool on);
+
+    // How many of its shader programs came from the program cache instead of the compiler.
+    int cachedPrograms() const;
 
     // GL_RENDERER and GL_VERSION, for the log.
     std::string description() const;
