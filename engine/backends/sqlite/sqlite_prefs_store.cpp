@@ -259,6 +259,16 @@ void SqlitePrefsStore::RepairRows() {
     }
 }
 
+int SqlitePrefsStore::PageCount() {
+    sqlite3_stmt* count = nullptr;
+    int pages = -1;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        pages = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return pages;
+}
+
 bool SqlitePrefsStore::Prepare(std::string& error, bool& damaged) {
     damaged = false;
     // A failure whose code says the content is broken; busy or read-only files are not.
@@ -302,13 +312,18 @@ bool SqlitePrefsStore::Prepare(std::string& error, bool& damaged) {
         // Nothing to read without the table; a store in memory says the same and is simpler.
         if (shape.empty()) return fail("it holds no preferences table and cannot be written");
     } else {
+        // A file with no pages yet holds nothing to lose: it is made (the switch to the log, the table)
+        // without waiting for the disk, which on a phone's flash is most of a first start's store
+        // cost. A kill or power loss meanwhile leaves an empty or unreadable file, which the next open
+        // makes afresh. Committed writes are synced as before, from the first one on.
+        if (PageCount() == 0 && !Exec(db_, "PRAGMA synchronous=OFF", error)) return fail(error);
         if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return fail(error);
-        if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return fail(error);
         if (!Exec(db_,
                   "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
                   " WITHOUT ROWID",
                   error))
             return fail(error);
+        if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return fail(error);
     }
     struct Statement {
         sqlite3_stmt** target;

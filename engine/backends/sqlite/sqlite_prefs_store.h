@@ -48,6 +48,7 @@ public:
 private:
     SqlitePrefsStore() = default;
     bool Prepare(std::string& error, bool& damaged);
+    int PageCount();  // -1 when it cannot be read
     void RepairRows();
     // Runs a write statement that has its parameters bound.
     bool Step(sqlite3_stmt* statement, std::string& error);

@@ -546,3 +546,112 @@ TEST(SqlitePrefsStore, UnreadableRowsAreRepairedAtOpenWithAWarning) {
     ASSERT_TRUE(again->Get("intHoldingDigits", v));
     EXPECT_EQ(v, Value(12));
 }
+
+namespace {
+
+// Counts the syncs SQLite asks of the files it opens while it is alive, by standing in as the
+// default VFS and passing everything to the real one, with each file's sync method wrapped.
+class SyncCounter {
+public:
+    SyncCounter() {
+        current_ = this;
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "sy-sync-counter";
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SyncCounter() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+        current_ = nullptr;
+    }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+
+    int syncs() const { return syncs_; }
+
+private:
+    struct Wrapped {
+        const sqlite3_io_methods* real = nullptr;
+        sqlite3_io_methods counting{};
+    };
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        SyncCounter& self = *current_;
+        const int rc = self.real_->xOpen(self.real_, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods) return rc;
+        for (Wrapped& w : self.wrapped_) {
+            if (!w.real) {
+                w.real = file->pMethods;
+                w.counting = *file->pMethods;
+                w.counting.xSync = &Sync;
+            }
+            if (w.real == file->pMethods) {
+                file->pMethods = &w.counting;
+                return rc;
+            }
+        }
+        ADD_FAILURE() << "more kinds of files than the counter wraps";
+        return rc;
+    }
+    static int Sync(sqlite3_file* file, int flags) {
+        SyncCounter& self = *current_;
+        ++self.syncs_;
+        for (const Wrapped& w : self.wrapped_)
+            if (&w.counting == file->pMethods) return w.real->xSync(file, flags);
+        return SQLITE_IOERR_FSYNC;
+    }
+
+    static inline SyncCounter* current_ = nullptr;
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    Wrapped wrapped_[4];
+    int syncs_ = 0;
+};
+
+}  // namespace
+
+// A store made in a fresh folder does not wait for the disk (it holds nothing to lose yet), while a
+// store that holds preferences keeps every sync; and once made, committed writes reach the disk at
+// a flush as they always did.
+TEST(SqlitePrefsStore, AFreshStoreIsMadeWithoutSyncsAndItsWritesSyncAsBefore) {
+    struct Case {
+        const char* what;
+        bool holdsPreferences;  // an older store in the rollback journal mode, with a row
+    };
+    for (const Case c : {Case{"a fresh folder", false}, Case{"a store with a row", true}}) {
+        SCOPED_TRACE(c.what);
+        sy_test::TempDir dir;
+        const std::string path = dir.File("prefs.sqlite");
+        if (c.holdsPreferences)
+            InsertRaw(path,
+                      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                      "INSERT INTO prefs VALUES ('level', 0, 4)");
+        SyncCounter counter;
+        auto store = OpenOrFail(path);
+        ASSERT_NE(store, nullptr);
+        if (c.holdsPreferences)
+            EXPECT_GT(counter.syncs(), 0) << "a store holding preferences was changed without syncs";
+        else
+            EXPECT_EQ(counter.syncs(), 0) << "making the store waited for the disk";
+        const int afterOpen = counter.syncs();
+        store->Set("money", 12.5f);
+        ASSERT_TRUE(store->Flush());
+        EXPECT_GT(counter.syncs(), afterOpen) << "the flush's checkpoint did not sync";
+        store.reset();
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* mode = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+        sqlite3_finalize(mode);
+        sqlite3_close(db);
+        auto reopened = OpenOrFail(path);
+        Value v;
+        ASSERT_TRUE(reopened->Get("money", v));
+        EXPECT_EQ(v, Value(12.5f));
+    }
+}
