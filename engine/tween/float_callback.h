@@ -8,6 +8,7 @@
 // std::function) lives on the heap and is called through the same entry point. Move-only.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -20,23 +21,57 @@ class FloatCallback;
 
 namespace internal {
 
-// What calling a FloatCallback needs: the function and the bytes it works on. Trivially copyable:
+struct FloatCall;
+// Calls calls[i], then the ones after it made from the same type of callable, up to `stop` or
+// until *deaths moves from `seen`; returns where it stopped. One indirect call for a run of the
+// same callable, whose body is compiled into the loop.
+using FloatRun = size_t (*)(const FloatCall* calls, const float* values, size_t i, size_t stop,
+                            const uint64_t* deaths, uint64_t seen);
+
+// What calling a FloatCallback needs: the functions and the bytes they work on. Trivially copyable:
 // a copy calls the same callable (its inline state never changes; heap state is shared).
 struct FloatCall {
     static constexpr size_t kInlineSize = 2 * sizeof(void*);
     using Invoke = void (*)(const void* state, float value);
 
     Invoke invoke = nullptr;
+    FloatRun run = nullptr;
     alignas(void*) unsigned char state[kInlineSize] = {};
 
     void operator()(float value) const { invoke(state, value); }
 };
 
+// Kept inline: small, trivially copyable and unchanged by a call, so that copies are all alike.
 template <class F>
-inline constexpr bool kFloatCallInline = sizeof(F) <= FloatCall::kInlineSize &&
-                                         alignof(F) <= alignof(void*) &&
-                                         std::is_trivially_copyable_v<F>&& std::is_trivially_destructible_v<
-                                             F>&& std::is_invocable_v<const F&, float>;
+constexpr bool FitsFloatCall() {
+    if constexpr (sizeof(F) > FloatCall::kInlineSize || alignof(F) > alignof(void*)) {
+        return false;
+    } else {
+        return std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F> &&
+               std::is_invocable_v<const F&, float>;
+    }
+}
+
+template <class D, bool kOnHeap>
+struct FloatCallOf {
+    static void Call(const void* state, float value) {
+        if constexpr (kOnHeap) {
+            D* target = nullptr;
+            std::memcpy(&target, state, sizeof target);
+            std::invoke(*target, value);
+        } else {
+            std::invoke(*std::launder(static_cast<const D*>(state)), value);
+        }
+    }
+    static size_t Run(const FloatCall* calls, const float* values, size_t i, size_t stop,
+                      const uint64_t* deaths, uint64_t seen) {
+        do {
+            Call(calls[i].state, values[i]);
+            ++i;
+        } while (i < stop && calls[i].run == &Run && *deaths == seen);
+        return i;
+    }
+};
 
 }  // namespace internal
 
@@ -45,33 +80,30 @@ public:
     FloatCallback() = default;
     FloatCallback(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): as std::function
 
+    // Any callable that accepts a float, as std::function takes it.
     template <class F, class D = std::decay_t<F>>
     requires(!std::is_same_v<D, FloatCallback> && std::is_invocable_v<D&, float>)
-        FloatCallback(F&& f) {  // NOLINT(google-explicit-constructor): takes any callable, as std::function
+        FloatCallback(F&& f) {  // NOLINT(google-explicit-constructor)
         // A null function pointer or an empty std::function makes an empty callback.
         if constexpr (!std::is_function_v<std::remove_reference_t<F>> &&
                       (std::is_pointer_v<D> || requires { &D::operator bool; })) {
             if (!static_cast<bool>(f)) return;
         }
-        if constexpr (internal::kFloatCallInline<D>) {
-            ::new (static_cast<void*>(call_.state)) D(std::forward<F>(f));
-            call_.invoke = [](const void* state, float value) {
-                (*std::launder(static_cast<const D*>(state)))(value);
-            };
-        } else {
+        constexpr bool kOnHeap = !internal::FitsFloatCall<D>();
+        using Entry = internal::FloatCallOf<D, kOnHeap>;
+        if constexpr (kOnHeap) {
             D* held = new D(std::forward<F>(f));
             std::memcpy(call_.state, &held, sizeof held);
-            call_.invoke = [](const void* state, float value) {
-                D* target = nullptr;
-                std::memcpy(&target, state, sizeof target);
-                std::invoke(*target, value);
-            };
             destroy_ = [](const void* state) {
                 D* target = nullptr;
                 std::memcpy(&target, state, sizeof target);
                 delete target;
             };
+        } else {
+            ::new (static_cast<void*>(call_.state)) D(std::forward<F>(f));
         }
+        call_.invoke = &Entry::Call;
+        call_.run = &Entry::Run;
     }
 
     FloatCallback(FloatCallback&& other) noexcept : call_(other.call_), destroy_(other.destroy_) {

@@ -489,6 +489,9 @@ public:
 };
 NullTarget g_nullTarget;
 void NullSink(const void*, float) {}
+size_t NullRun(const FloatCall*, const float*, size_t i, size_t, const uint64_t*, uint64_t) {
+    return i + 1;
+}
 
 template <EaseClass E>
 inline float HotEase(float t, Ease ease, float overshoot) {
@@ -611,8 +614,9 @@ void TweenManager::RemoveHot(uint32_t index) {
                 g.value[s.hotPos] = &sink_;
                 break;
             case kHotSink:
-                // Only the function: the state may belong to the callback that is running now.
+                // Only the functions: the state may belong to the callback that is running now.
                 g.sink[s.hotPos].invoke = NullSink;
+                g.sink[s.hotPos].run = NullRun;
                 break;
             default:
                 g.target[s.hotPos] = &g_nullTarget;
@@ -746,13 +750,14 @@ size_t TweenManager::StepSinks(size_t group, double clock) {
         ended[endedCount] = static_cast<uint32_t>(i);
         endedCount += t >= duration[i] ? 1 : 0;
     }
-    // Read afresh at every call: a removal during the loop points an entry at NullSink.
+    // A run of callbacks of one type is one call. Entries are read afresh after every callback: a
+    // removal during the loop points an entry at NullRun.
     const FloatCall* call = g.sink.data();
     size_t i = 0;
     for (size_t k = 0; k <= endedCount; ++k) {
         const size_t stop = k < endedCount ? ended[k] : n;
-        for (; i < stop; ++i) {
-            call[i].invoke(call[i].state, values[i]);
+        while (i < stop) {
+            i = call[i].run(call, values, i, stop, &Lifetime::watchedDeaths, seenDeaths_);
             if (Lifetime::watchedDeaths != seenDeaths_) [[unlikely]]
                 DropDeadLinks();
         }
