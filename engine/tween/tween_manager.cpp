@@ -722,8 +722,8 @@ size_t TweenManager::StepTargets(size_t group, double clock) {
     return endedCount;
 }
 
-// The values first, in a loop with no user code and no branch, then the callbacks, skipping the
-// tweens at their end (the slow pass finishes those).
+// The values first, with no user code, then the callbacks, skipping the tweens at their end (the
+// slow pass finishes those).
 template <EaseClass E>
 size_t TweenManager::StepSinks(size_t group, double clock) {
     HotGroup& g = hot_[group];
@@ -738,17 +738,30 @@ size_t TweenManager::StepSinks(size_t group, double clock) {
     const float* overshoot = g.overshoot.data();
     float* values = sinkValues_.data();
     uint32_t* ended = scratch_.data();
+    // Normalised time, then the eased value, in two loops with no branch so that they vectorise
+    // (an ease right after the clamp gets split into branches); the same sums as Render's.
+    // Most frames end no tween: the first loop only counts the ends, and a second look lists them.
     size_t endedCount = 0;
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(clock - origin[i]) - delay[i];
+        values[i] = std::min(t * inv[i], 1.0f);
+        endedCount += t >= duration[i] ? 1 : 0;
+    }
+    for (size_t i = 0; i < n; ++i) {
         float e;
         if constexpr (E == EaseClass::Other)
-            e = HotEase<E>(std::min(t * inv[i], 1.0f), ease[i], overshoot[i]);
+            e = HotEase<E>(values[i], ease[i], overshoot[i]);
         else
-            e = HotEase<E>(std::min(t * inv[i], 1.0f), Ease::Linear, 0.0f);
+            e = HotEase<E>(values[i], Ease::Linear, 0.0f);
         values[i] = from[i] + (to[i] - from[i]) * (0.0f + e);  // as Apply computes it
-        ended[endedCount] = static_cast<uint32_t>(i);
-        endedCount += t >= duration[i] ? 1 : 0;
+    }
+    if (endedCount > 0) {
+        endedCount = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const float t = static_cast<float>(clock - origin[i]) - delay[i];
+            ended[endedCount] = static_cast<uint32_t>(i);
+            endedCount += t >= duration[i] ? 1 : 0;
+        }
     }
     // A run of callbacks of one type is one call. Entries are read afresh after every callback: a
     // removal during the loop points an entry at NullRun.
