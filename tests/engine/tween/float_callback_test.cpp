@@ -220,5 +220,77 @@ TEST_F(FloatCallbackTween, LargeCapturesStepTheSameAsSmallOnes) {
     EXPECT_EQ(completions, 2);
 }
 
+// An object that can die in the middle of a frame, as one destroyed from a setter would.
+class Mortal final : public Object {
+public:
+    const std::string& GetName() const override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
+    void Die() { MarkDead(); }
+
+private:
+    std::string name_ = "mortal";
+};
+
+struct Cell {
+    float value = 0.0f;
+    int calls = 0;
+    std::function<void()> atThirdCall;
+};
+
+// Two callable types, each one closure type however many tweens are made from it.
+Tween MakeA(Cell* c) {
+    return TweenValues::Float(0.0f, 1.0f, 2.0f,
+                              [c](float x) {
+                                  c->value = x;
+                                  if (++c->calls == 3 && c->atThirdCall) c->atThirdCall();
+                              })
+        .SetEase(Ease::Linear);
+}
+Tween MakeB(Cell* c) {
+    return TweenValues::Float(0.0f, 1.0f, 2.0f,
+                              [c](float x) {
+                                  c->value = x;
+                                  if (++c->calls == 3 && c->atThirdCall) c->atThirdCall();
+                              })
+        .SetEase(Ease::Linear);
+}
+
+TEST_F(FloatCallbackTween, RunsOfOneCallableTypeSeeChangesMadeDuringThem) {
+    // One running group holding runs of two callable types, A A A A B B A A A A. During the third
+    // frame (the second stepped from the running set) setters kill, pause and re-ease tweens later
+    // in their own run, and kill the object later tweens are linked to. Each tween must be called
+    // exactly as often as it ran.
+    const char pattern[] = "AAAABBAAAA";
+    constexpr size_t kCount = sizeof(pattern) - 1;
+    std::array<Cell, kCount> cells;
+    std::array<Tween, kCount> tweens;
+    Mortal mortal;
+    for (size_t i = 0; i < kCount; ++i)
+        tweens[i] = pattern[i] == 'A' ? MakeA(&cells[i]) : MakeB(&cells[i]);
+    tweens[7].SetLink(&mortal);
+    tweens[9].SetLink(&mortal);
+    cells[0].atThirdCall = [&] { tweens[1].Kill(); };
+    cells[2].atThirdCall = [&] { tweens[3].Pause(); };
+    cells[4].atThirdCall = [&] { tweens[5].SetEase(Ease::InQuad); };  // the next B
+    cells[6].atThirdCall = [&] { mortal.Die(); };
+    world.Tick(0.1f);  // the first step, from the slow pass
+    ASSERT_EQ(manager().hotCount(), kCount);
+    for (int f = 1; f < 10; ++f)
+        world.Tick(0.1f);
+    // The re-eased one leaves before its step in that frame and steps again from the next one.
+    const int expected[kCount] = {10, 2, 10, 2, 10, 9, 10, 2, 10, 2};
+    for (size_t i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[i].calls, expected[i]);
+    }
+    EXPECT_NEAR(cells[0].value, 0.5f, 1e-5f);
+    EXPECT_NEAR(cells[5].value, 0.25f, 1e-5f);  // in-quad from its third step on
+    EXPECT_NEAR(cells[8].value, 0.5f, 1e-5f);
+    EXPECT_NEAR(cells[1].value, 0.1f, 1e-5f);
+    EXPECT_TRUE(tweens[3].IsActive());
+    EXPECT_FALSE(tweens[7].IsActive());
+    EXPECT_FALSE(tweens[9].IsActive());
+}
+
 }  // namespace
 }  // namespace engine
