@@ -1,7 +1,8 @@
 // CPU time per frame of a scene of 300 meshes and 50 UI elements at 1080x1920, split into the
 // update (game logic, UI layout, gathering the draw lists) and the render submission (the GL ES
 // renderer turning the frame into GL calls). The full frame with the buffer swap shows what the
-// software rasteriser adds. Run under Xvfb or with SDL_VIDEODRIVER=offscreen; without either only
+// software rasteriser adds; the standing submission is the same scene once its meshes have merged
+// into static batches. Run under Xvfb or with SDL_VIDEODRIVER=offscreen; without either only
 // the update is measured. LP_NUM_THREADS=2 shows what a two-core phone-class machine sees.
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,8 @@ struct BenchScene {
     World world;
     std::vector<std::unique_ptr<Material>> materials;
 
-    BenchScene() {
+    // Spinning meshes never merge; standing ones merge into static batches after a few frames.
+    explicit BenchScene(bool spinning = true) {
         Screen::SetSize(1080, 1920);
         SceneObject* cam = world.CreateObject("Camera");
         cam->transform()->SetPosition({0, 18, -16});
@@ -67,7 +69,7 @@ struct BenchScene {
             o->transform()->SetPosition({float(i % 20) * 1.5f - 14.0f, 0.5f, float(i / 20) * 1.5f - 8.0f});
             o->transform()->SetLocalScale({0.8f, 0.8f, 0.8f});
             o->GetComponent<MeshRenderer>()->SetSharedMaterial(materials[static_cast<size_t>(i % 8)].get());
-            o->AddComponent<Spinner>()->speed = float(10 + i % 50);
+            if (spinning) o->AddComponent<Spinner>()->speed = float(10 + i % 50);
             if (i % 10 == 0) o->AddComponent<BlobShadow>();
         }
 
@@ -137,14 +139,23 @@ void BM_GatherOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(&rs.BuildFrame());
 }
 
-void BM_RenderSubmission(benchmark::State& state) {
+// The renderer's calls for one frame, drawn again and again; `standing` lets the scene settle first,
+// so that its meshes draw from static batches.
+void RenderSubmission(benchmark::State& state, bool standing) {
     Gpu& gpu = SharedGpu();
     if (!gpu.renderer) {
         state.SkipWithError(("no GL: " + gpu.error).c_str());
         return;
     }
-    BenchScene scene;
-    const RenderFrame& frame = RenderSystem::Of(scene.world).BuildFrame();
+    BenchScene scene(!standing);
+    RenderSystem& rs = RenderSystem::Of(scene.world);
+    if (standing) {
+        NullRenderer null;
+        const RenderSystem::RendererScope gathering(&null);
+        for (int i = 0; i < StaticScenery::kDefaultSettleFrames + 2; ++i)
+            scene.world.Tick(1.0f / 60.0f);
+    }
+    const RenderFrame& frame = rs.BuildFrame();
     gpu.renderer->Render(frame);  // uploads meshes and textures once
     gpu.window->Swap();
     gpu.renderer->SetTiming(true);
@@ -172,6 +183,14 @@ void BM_RenderSubmission(benchmark::State& state) {
     state.counters["draws"] = double(stats.draws);
 }
 
+
+void BM_RenderSubmission(benchmark::State& state) {
+    RenderSubmission(state, false);
+}
+void BM_RenderSubmissionStanding(benchmark::State& state) {
+    RenderSubmission(state, true);
+}
+
 void BM_FullFrameWithSwap(benchmark::State& state) {
     Gpu& gpu = SharedGpu();
     if (!gpu.renderer) {
@@ -190,6 +209,7 @@ void BM_FullFrameWithSwap(benchmark::State& state) {
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GatherOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSubmission)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSubmissionStanding)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullFrameWithSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

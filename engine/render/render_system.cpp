@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/font.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -57,38 +58,6 @@ void AddBillboard(SpriteList& list, const std::shared_ptr<Texture>& texture, Vec
     list.AddQuad(texture, c);
 }
 
-// The six planes of a view-projection's clip volume (GL's -w..w on every axis), pointing inward,
-// as (normal, distance) rows of the matrix.
-struct Frustum {
-    float planes[6][4];
-
-    explicit Frustum(const Matrix4x4& vp) {
-        for (int i = 0; i < 3; ++i)
-            for (int side = 0; side < 2; ++side) {
-                float* p = planes[i * 2 + side];
-                const float sign = side == 0 ? 1.0f : -1.0f;
-                for (int c = 0; c < 4; ++c)
-                    p[c] = vp(3, c) + sign * vp(i, c);
-            }
-    }
-
-    // False only when the local box, placed by `model`, lies wholly outside one plane. The world
-    // box around it is the centre moved and the half extents through |model| (exact for boxes).
-    bool MayShow(const Bounds& local, const Matrix4x4& model) const {
-        const Vector3 c = model.MultiplyPoint3x4(local.center());
-        const Vector3 h = local.size() * 0.5f;
-        const Vector3 e{std::abs(model(0, 0)) * h.x + std::abs(model(0, 1)) * h.y + std::abs(model(0, 2)) * h.z,
-                        std::abs(model(1, 0)) * h.x + std::abs(model(1, 1)) * h.y + std::abs(model(1, 2)) * h.z,
-                        std::abs(model(2, 0)) * h.x + std::abs(model(2, 1)) * h.y + std::abs(model(2, 2)) * h.z};
-        for (const float* p : planes) {
-            const float distance = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
-            const float reach = std::abs(p[0]) * e.x + std::abs(p[1]) * e.y + std::abs(p[2]) * e.z;
-            if (distance + reach < 0.0f) return false;
-        }
-        return true;
-    }
-};
-
 }  // namespace
 
 void RenderSystem::SetRenderer(IRenderer* renderer) {
@@ -135,21 +104,31 @@ const RenderFrame& RenderSystem::BuildFrame() {
         lighting.color = Color::black;
     }
 
-    models_.resize(meshes_.size());
-    for (size_t i = 0; i < meshes_.size(); ++i)
-        models_[i] = meshes_[i]->transform()->localToWorldMatrix();
-    scenery_.Update(meshes_, models_);
-
     sorted_ = cameras_;
     std::stable_sort(sorted_.begin(), sorted_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    frustums_.clear();
+    for (Camera* camera : sorted_)
+        frustums_.emplace_back(camera->projectionMatrix() * camera->worldToCameraMatrix());
+
+    models_.resize(meshes_.size());
+    for (size_t i = 0; i < meshes_.size(); ++i)
+        models_[i] = meshes_[i]->transform()->localToWorldMatrix();
+    // Scenery joins a batch only while some camera may see it, so that what lies out of view stays
+    // culled on its own rather than widening a batch.
+    scenery_.Update(meshes_, models_, [this](size_t i) {
+        const Mesh* mesh = meshes_[i]->mesh().get();
+        return std::any_of(frustums_.begin(), frustums_.end(),
+                           [&](const Frustum& f) { return mesh && f.MayShow(mesh->bounds(), models_[i]); });
+    });
+
     frame_.views.resize(sorted_.size());
     for (size_t i = 0; i < sorted_.size(); ++i)
-        BuildView(*sorted_[i], frame_.views[i]);
+        BuildView(*sorted_[i], frustums_[i], frame_.views[i]);
     return frame_;
 }
 
-void RenderSystem::BuildView(Camera& camera, CameraView& view) {
+void RenderSystem::BuildView(Camera& camera, const Frustum& frustum, CameraView& view) {
     view.view = camera.worldToCameraMatrix();
     view.projection = camera.projectionMatrix();
     view.position = camera.position();
@@ -162,7 +141,6 @@ void RenderSystem::BuildView(Camera& camera, CameraView& view) {
     view.height = static_cast<int>(std::lround(r.height));
 
     const Matrix4x4& v = view.view;
-    const Frustum frustum(view.projection * view.view);
     auto depthOf = [&](Vector3 p) { return -(v(2, 0) * p.x + v(2, 1) * p.y + v(2, 2) * p.z + v(2, 3)); };
 
     for (const auto& batch : scenery_.batches()) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/frustum.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
 #include "engine/render/static_scenery.h"
@@ -63,7 +64,7 @@ public:
     const StaticScenery& staticScenery() const { return scenery_; }
 
 private:
-    void BuildView(Camera& camera, CameraView& view);
+    void BuildView(Camera& camera, const Frustum& frustum, CameraView& view);
     void AddParticles(const ParticleSystem& system, CameraView& view, Vector3 right, Vector3 up,
                       Vector3 forward);
 
@@ -77,6 +78,7 @@ private:
     const SpriteList* overlay_ = nullptr;
     RenderFrame frame_;
     std::vector<Camera*> sorted_;
+    std::vector<Frustum> frustums_;  // per view in sorted_
 };
 
 }  // namespace engine

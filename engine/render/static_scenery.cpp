@@ -40,6 +40,7 @@ size_t StaticScenery::mergedCount() const {
 void StaticScenery::Read(const MeshRenderer& renderer, const Matrix4x4& model, Signature& out) {
     out.slots.clear();
     out.model = model;
+    out.known = true;
     const Mesh* mesh = renderer.mesh().get();
     out.meshId = mesh ? mesh->id() : 0;
     out.meshVersion = mesh ? mesh->version() : 0;
@@ -72,12 +73,27 @@ void StaticScenery::MarkDirty(const Signature& signature) {
     }
 }
 
-void StaticScenery::Update(const std::vector<MeshRenderer*>& renderers, const std::vector<Matrix4x4>& models) {
+void StaticScenery::Update(const std::vector<MeshRenderer*>& renderers, const std::vector<Matrix4x4>& models,
+                           const std::function<bool(size_t)>& mayShow) {
     const size_t n = std::min({renderers.size(), models.size(), tracks_.size()});
     for (size_t i = 0; i < n; ++i) {
         Track& t = tracks_[i];
+        if (settle_ == 0 && !t.merged) continue;
+        if (t.signature.model.m != models[i].m) {
+            // Moved: that alone settles it; its materials are read once it stands still.
+            if (t.merged) {
+                MarkDirty(t.signature);
+                t.merged = false;
+                t.leaves = std::min(t.leaves + 1, kMaxBackoff);
+            }
+            t.signature.model = models[i];
+            t.signature.known = false;
+            t.stableFrames = 0;
+            continue;
+        }
         Read(*renderers[i], models[i], scratch_);
-        const bool same = scratch_ == t.signature;
+        // Just come to rest: standing still is all there is to compare.
+        const bool same = !t.signature.known || scratch_ == t.signature;
         if (t.merged && (!same || settle_ == 0)) {
             MarkDirty(t.signature);
             t.merged = false;
@@ -89,7 +105,8 @@ void StaticScenery::Update(const std::vector<MeshRenderer*>& renderers, const st
             continue;
         }
         if (t.merged || !t.signature.mergeable || settle_ == 0) continue;
-        if (++t.stableFrames >= settle_ << t.leaves) {
+        if (t.stableFrames < settle_ << t.leaves) ++t.stableFrames;
+        if (t.stableFrames >= settle_ << t.leaves && mayShow(i)) {
             t.merged = true;
             MarkDirty(t.signature);
         }

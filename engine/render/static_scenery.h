@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,9 @@ public:
     void Removed(size_t index);
 
     // Once a frame, before the views are gathered: `models` are the renderers' world matrices.
-    void Update(const std::vector<MeshRenderer*>& renderers, const std::vector<Matrix4x4>& models);
+    // A settled renderer joins its batch only once `mayShow(index)` says some view may see it.
+    void Update(const std::vector<MeshRenderer*>& renderers, const std::vector<Matrix4x4>& models,
+                const std::function<bool(size_t)>& mayShow);
 
     // True when the renderer at `index` draws through a batch this frame.
     bool merged(size_t index) const { return index < tracks_.size() && tracks_[index].merged; }
@@ -60,9 +63,10 @@ private:
         Matrix4x4 model;
         std::vector<Slot> slots;
         bool mergeable = false;
+        bool known = false;  // false: only the model was read (it had moved)
         bool operator==(const Signature& o) const {
-            return meshId == o.meshId && meshVersion == o.meshVersion && mergeable == o.mergeable &&
-                   model.m == o.model.m && slots == o.slots;
+            return known && o.known && meshId == o.meshId && meshVersion == o.meshVersion &&
+                   mergeable == o.mergeable && model.m == o.model.m && slots == o.slots;
         }
     };
     struct Track {

@@ -342,5 +342,32 @@ TEST_F(StaticSceneryTest, ABatchWhollyOutsideTheViewIsCulled) {
     EXPECT_EQ(view.culled, yard.objects.size());
 }
 
+// What no camera may see is not merged: it stays culled on its own instead of widening a batch
+// that is in view, and joins once a camera turns to it.
+TEST_F(StaticSceneryTest, SceneryOutOfViewJoinsOnlyOnceACameraMaySeeIt) {
+    Yard yard(kSettle);
+    SceneObject* far = nullptr;
+    {
+        const World::CurrentScope scope(yard.world);
+        far = CreatePrimitive(PrimitiveType::Cube, "Far");
+        far->transform()->SetPosition({300, 0, 0});
+        far->GetComponent<MeshRenderer>()->SetSharedMaterial(&yard.stone);
+    }
+    const CameraView& settled = yard.Tick(kSettle * 4).views[0];
+    EXPECT_EQ(yard.scenery().mergedCount(), 6u);
+    EXPECT_EQ(settled.culled, 1u);
+    ASSERT_EQ(settled.batches.size(), 1u);
+    EXPECT_LT(settled.batches[0]->bounds.max.x, 50.0f);
+
+    SceneObject* cam = yard.world.FindObject("Camera");
+    cam->transform()->SetPosition({300, 10, -10});
+    cam->transform()->LookAt({300, 0, 0});
+    const CameraView& seen = yard.Tick().views[0];
+    EXPECT_EQ(yard.scenery().mergedCount(), 7u);
+    ASSERT_EQ(seen.batches.size(), 1u);
+    EXPECT_EQ(seen.batches[0]->renderers, 7u);
+    EXPECT_TRUE(seen.opaque.empty());
+}
+
 }  // namespace
 }  // namespace engine
