@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
         }
         engine::DataFolder::Set(dir);
         engine::Font::SetCacheFolder(engine::DataFolder::File("cache"));
+        // Atlases baked at build time beside the program: even a first start does not rasterise.
+        if (const std::string program = engine::SdlPaths::ProgramFolder(); !program.empty())
+            engine::Font::SetBakedFolder(program + "baked-fonts");
     }
     if (options.replay) {
         // The run starts from the recording's preferences and saves, not from what a folder holds.

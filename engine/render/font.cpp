@@ -33,6 +33,11 @@ std::string& CacheFolder() {
     return folder;
 }
 
+std::string& BakedFolder() {
+    static std::string folder;
+    return folder;
+}
+
 uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) {
@@ -62,13 +67,13 @@ struct CacheHeader {
     int32_t width, height, bakes, chars;
 };
 
-std::string CachePath(const std::string& fontPath, uint64_t key) {
+std::string CachePath(const std::string& folder, const std::string& fontPath, uint64_t key) {
     const size_t slash = fontPath.find_last_of('/');
     std::string stem = slash == std::string::npos ? fontPath : fontPath.substr(slash + 1);
     if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos) stem.resize(dot);
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
-    return CacheFolder() + "/" + stem + "-" + hex + ".atlas";
+    return folder + "/" + stem + "-" + hex + ".atlas";
 }
 
 }  // namespace
@@ -82,6 +87,10 @@ Font::~Font() = default;
 
 void Font::SetCacheFolder(std::string folder) {
     CacheFolder() = std::move(folder);
+}
+
+void Font::SetBakedFolder(std::string folder) {
+    BakedFolder() = std::move(folder);
 }
 
 // A cached bake is taken only when it is whole and made from these exact font bytes and settings;
@@ -198,8 +207,10 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
     }
 
     const bool cached = !CacheFolder().empty();
-    const uint64_t key = cached ? BakeKey(ttf) : 0;
-    const std::string cacheFile = cached ? CachePath(path, key) : std::string();
+    const bool shipped = !BakedFolder().empty();
+    const uint64_t key = cached || shipped ? BakeKey(ttf) : 0;
+    if (shipped && font->ReadCache(CachePath(BakedFolder(), path, key), key)) return font;
+    const std::string cacheFile = cached ? CachePath(CacheFolder(), path, key) : std::string();
     if (cached && font->ReadCache(cacheFile, key)) return font;
 
     font->kerning_.resize(kKerningPairs);
@@ -243,6 +254,27 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
     }
     error = "cannot fit the glyphs of '" + path + "' into an atlas";
     return nullptr;
+}
+
+bool Font::BakeInto(const std::string& folder, const std::string& path, std::string& error) {
+    const std::string cache = CacheFolder(), baked = BakedFolder();
+    CacheFolder() = folder;
+    BakedFolder().clear();
+    const std::shared_ptr<Font> font = LoadFile(path, error);
+    CacheFolder() = cache;
+    BakedFolder() = baked;
+    if (!font) return false;
+    // Writing a cache is best effort; a bake is not: read back what was written.
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint64_t key = BakeKey(ttf);
+    const std::string file = CachePath(folder, path, key);
+    std::shared_ptr<Font> check(new Font());
+    if (!check->ReadCache(file, key)) {
+        error = "cannot write the atlas " + file;
+        return false;
+    }
+    return true;
 }
 
 Font* Font::Default(bool bold) {

@@ -30,6 +30,12 @@ public:
     // Where baked atlases are kept between runs (checked against the font file's bytes), so that a
     // start does not rasterise the glyphs again; empty (the default) keeps nothing.
     static void SetCacheFolder(std::string folder);
+    // A read-only folder of atlases baked when the program was built (see app/font_bake), taken
+    // before the cache folder when one was made from the same font bytes, so that even the first
+    // start does not rasterise; empty (the default) looks for none.
+    static void SetBakedFolder(std::string folder);
+    // Bakes a font into `folder` as SetBakedFolder and SetCacheFolder read it; false with `error`.
+    static bool BakeInto(const std::string& folder, const std::string& path, std::string& error);
     // The bundled fonts, relative to the asset folder.
     static constexpr const char* kRegularFile = "fonts/DejaVuSans.ttf";
     static constexpr const char* kBoldFile = "fonts/DejaVuSans-Bold.ttf";

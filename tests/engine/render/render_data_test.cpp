@@ -299,5 +299,57 @@ TEST(Font, BakedAtlasesAreCachedAndCheckedAgainstTheFont) {
     fs::remove_all(folder);
 }
 
+// Atlases baked when the program was built are read before the cache and never written to; one that
+// does not match the font is baked again at the start and goes to the cache as before.
+TEST(Font, AtlasesBakedAtBuildTimeAreTakenBeforeTheCache) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / "font-baked-test";
+    fs::remove_all(root);
+    const fs::path baked = root / "baked", cache = root / "cache";
+    const std::string regular = AssetFolder::File(Font::kRegularFile), bold = AssetFolder::File(Font::kBoldFile);
+    std::string error;
+    const std::shared_ptr<Font> plain = Font::LoadFile(regular, error);  // no folders: rasterised here
+    ASSERT_TRUE(plain) << error;
+    ASSERT_TRUE(Font::BakeInto(baked.string(), regular, error)) << error;
+    auto filesIn = [](const fs::path& folder) {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            files.push_back(entry.path());
+        return files;
+    };
+    ASSERT_EQ(filesIn(baked).size(), 1u);
+    const fs::path bakedFile = filesIn(baked)[0];
+
+    Font::SetBakedFolder(baked.string());
+    Font::SetCacheFolder(cache.string());
+    const std::shared_ptr<Font> shipped = Font::LoadFile(regular, error);
+    ASSERT_TRUE(shipped) << error;
+    EXPECT_TRUE(SameQuads(QuadsOf(*shipped), QuadsOf(*plain)));
+    EXPECT_EQ(shipped->atlas()->alpha(), plain->atlas()->alpha());
+    EXPECT_TRUE(filesIn(cache).empty()) << "a baked atlas was copied into the cache";
+
+    // A baked file that is cut short is passed over, not repaired: the start bakes and caches.
+    fs::resize_file(bakedFile, fs::file_size(bakedFile) / 2);
+    const auto cutSize = fs::file_size(bakedFile);
+    const std::shared_ptr<Font> rebaked = Font::LoadFile(regular, error);
+    ASSERT_TRUE(rebaked) << error;
+    EXPECT_TRUE(SameQuads(QuadsOf(*rebaked), QuadsOf(*plain)));
+    EXPECT_EQ(rebaked->atlas()->alpha(), plain->atlas()->alpha());
+    EXPECT_EQ(filesIn(cache).size(), 1u);
+    EXPECT_EQ(fs::file_size(bakedFile), cutSize);
+    // A font with no baked atlas is cached beside it.
+    ASSERT_TRUE(Font::LoadFile(bold, error)) << error;
+    EXPECT_EQ(filesIn(cache).size(), 2u);
+    Font::SetBakedFolder("");
+    Font::SetCacheFolder("");
+
+    // A bake that cannot be written is a failure with a reason, not a silent miss.
+    std::ofstream(root / "a-file") << "x";
+    EXPECT_FALSE(Font::BakeInto((root / "a-file").string(), regular, error));
+    EXPECT_FALSE(error.empty());
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace engine
