@@ -15,6 +15,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/level_resume.h"
+#include "toolkit/sdk/services/analytics_journal.h"
 
 namespace app {
 namespace {
@@ -67,6 +68,10 @@ std::string InstallKillHooks(engine::World& world) {
     if (saves)
         StorageYard::LevelResume::OnWritten.Add([saves, count = uint64_t{0}](const StorageYard::LevelSave&) mutable {
             if (++count >= saves) ::raise(SIGKILL);
+        });
+    if (const char* text = std::getenv("SY_KILL_AFTER_JOURNAL"); text && *text)
+        Drovane::Services::AnalyticsJournal::OnWritten.Add([wanted = std::string(text)](const std::string& written) {
+            if (written.find(wanted) != std::string::npos) ::raise(SIGKILL);
         });
     return {};
 }

@@ -24,6 +24,11 @@ std::vector<nlohmann::json> ReadJournal(const std::string& folder);
 std::map<std::string, int> ProgressionReports(const std::vector<nlohmann::json>& journal, const std::string& status);
 // "Level_0007" for 7.
 std::string LevelName(int level);
+// What is wrong with the journal's level reports, one text a fault (empty when nothing is): every
+// level up to `completed` reported started and completed exactly once, each report whole (a start
+// with its "Money" and "IsLuckyStorage" events, a completion with its "Time" and "Money" events);
+// level `current` (0 for none) at most started; no other level reported at all.
+std::vector<std::string> LevelReportProblems(const std::vector<nlohmann::json>& journal, int completed, int current);
 
 // A stored preference as `storage-yard prefs get` prints it (without the newline); nothing when the
 // key is not stored or the command fails.

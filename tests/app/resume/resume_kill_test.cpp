@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,11 +46,14 @@ int CountState(const json& save, const std::string& state) {
 
 struct KillPoint {
     const char* what;
-    // Picks, from the reference trace, the 1-based write to die after; 0 means "use `frame`".
+    // Picks, from the reference trace, the 1-based write to die after; 0 means "use `frame`" (or
+    // `journal`, when set).
     std::function<size_t(const std::vector<json>&)> write;
     int frame = 0;
     // What must hold of the save and the store at the kill, so that the kill fell where intended.
     std::function<void(const json& save, float storedMoney, int storedLevel)> landed;
+    // Dies right after the analytics journal's write of the line holding this text.
+    const char* journal = nullptr;
 };
 
 bool MoneyStep(const json& r) {
@@ -119,6 +121,23 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
              EXPECT_EQ(level, save["level"].get<int>()) << "the kill came before the counter";
          }},
         {"at a frame in the middle of level 2", nullptr, referenceFrames * 3 / 4, nullptr},
+        // A report's lines are in the journal and the save does not say so yet: the restart must
+        // find them there rather than send them again.
+        {"level 1's completion in the journal, its save not yet written", nullptr, 0,
+         [](const json& save, float, int level) {
+             EXPECT_EQ(save["level"], 1);
+             EXPECT_FALSE(save["completeReported"].get<bool>()) << "the kill came before the save";
+             EXPECT_EQ(level, 1) << "the kill came before the counter";
+         },
+         R"("kind":"progression","status":"complete","levels":["Level_0001"])"},
+        {"level 2's start in the journal, its save not yet written", nullptr, 0,
+         [](const json& save, float, int level) {
+             EXPECT_EQ(save["level"], 2);
+             EXPECT_GE(save["bought"].get<int>(), 0);
+             EXPECT_FALSE(save["startReported"].get<bool>()) << "the kill came before the save";
+             EXPECT_EQ(level, 2);
+         },
+         R"("kind":"progression","status":"start","levels":["Level_0002"])"},
     };
 
     for (const KillPoint& point : points) {
@@ -129,6 +148,8 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
             const size_t write = point.write(trace);
             ASSERT_GT(write, 0u) << "the reference run has no such write";
             environment = "SY_KILL_AFTER_RESUME_SAVES=" + std::to_string(write);
+        } else if (point.journal) {
+            environment = std::string("SY_KILL_AFTER_JOURNAL='") + point.journal + "'";
         } else {
             environment = "SY_KILL_AT_FRAME=" + std::to_string(point.frame);
         }
@@ -166,7 +187,10 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
         ASSERT_EQ(restarted.code, 0) << restarted.out;
         const json resumed = sy_test::ReadLevelSave(dir.path());
         EXPECT_EQ(sy_test::SummaryLine(restarted.out)["money"].get<float>(), owned);
-        if (atKill["completeReported"].get<bool>()) {
+        // A level whose bought storage is sold out completes at once on the restart, if its completion
+        // was not recorded yet.
+        const bool soldOut = atKill["bought"] >= 0 && CountState(atKill, "sold") == static_cast<int>(BoughtStorage(atKill)["items"].size());
+        if (atKill["completeReported"].get<bool>() || soldOut) {
             EXPECT_EQ(resumed["level"], atKill["level"].get<int>() + 1) << "the next level's row";
             EXPECT_EQ(sy_test::StoredLevel(dir.path()), atKill["level"].get<int>() + 1);
         } else {
@@ -195,13 +219,8 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
         ASSERT_EQ(finished.code, 0) << finished.out;
         const int last = sy_test::StoredLevel(dir.path()) - 1;
         ASSERT_GE(last, 2);
-        const std::map<std::string, int> completes = sy_test::ProgressionReports(sy_test::ReadJournal(dir.path()), "complete");
-        const std::map<std::string, int> starts = sy_test::ProgressionReports(sy_test::ReadJournal(dir.path()), "start");
-        for (int level = 1; level <= last; ++level) {
-            EXPECT_EQ(completes.count(sy_test::LevelName(level)) ? completes.at(sy_test::LevelName(level)) : 0, 1) << sy_test::LevelName(level);
-            EXPECT_EQ(starts.count(sy_test::LevelName(level)) ? starts.at(sy_test::LevelName(level)) : 0, 1) << sy_test::LevelName(level);
-        }
-        EXPECT_EQ(completes.size(), static_cast<size_t>(last));
+        for (const std::string& problem : sy_test::LevelReportProblems(sy_test::ReadJournal(dir.path()), last, last + 1))
+            ADD_FAILURE() << problem;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -232,7 +231,19 @@ struct Findings {
     int setAside = 0;       // files the game set aside as unreadable or not fitting (corrupt opens)
     int brokenJournal = 0;  // a journal line that does not read, other than a torn last one
     int tornLastLines = 0;
+    int reportFaults = 0;  // a level report sent twice, or missing, or in part
 };
+
+// Fails once for each fault of the journal's level reports not seen before (a fault stays in the
+// journal for good), and counts it.
+void CheckLevelReports(const std::string& folder, int completed, int current, Findings& found,
+                       std::set<std::string>& seen) {
+    for (const std::string& problem : sy_test::LevelReportProblems(sy_test::ReadJournal(folder), completed, current))
+        if (seen.insert(problem).second) {
+            ++found.reportFaults;
+            ADD_FAILURE() << "level report: " << problem;
+        }
+}
 
 class CrashLoop {
 public:
@@ -297,9 +308,13 @@ public:
         }
         lastLevel_ = summary["level"].get<int>();
         CheckSaveFiles();
+        // The restart has done what a restore reports: every level before the one it plays was
+        // reported started and completed once, and that one at most started.
+        CheckLevelReports(folder_, restarted - 1, restarted, found_, reportsSeen_);
     }
 
     int lastLevel() const { return lastLevel_; }
+    std::set<std::string>& reportsSeen() { return reportsSeen_; }
 
 private:
     static bool SoldOut(const json& save) {
@@ -372,6 +387,7 @@ private:
     int maxCompleted_ = 0;
     size_t journalRead_ = 0;
     std::set<std::string> setAside_;
+    std::set<std::string> reportsSeen_;
 };
 
 TEST(CrashLoop, KillsAtRandomMomentsLoseNothingAcknowledged) {
@@ -414,25 +430,16 @@ TEST(CrashLoop, KillsAtRandomMomentsLoseNothingAcknowledged) {
         sy_test::RunStorageYard(sy_test::InFolder(dir.path(), "--headless --autoplay --levels 1 --seed 99"));
     EXPECT_EQ(finished.code, 0) << Tail(finished.out);
     const int last = sy_test::StoredLevel(dir.path()) - 1;
-    const std::vector<json> journal = sy_test::ReadJournal(dir.path());
-    const std::map<std::string, int> completes = sy_test::ProgressionReports(journal, "complete");
-    const std::map<std::string, int> starts = sy_test::ProgressionReports(journal, "start");
-    int repeated = 0;
-    for (int level = 1; level <= last; ++level) {
-        const std::string name = sy_test::LevelName(level);
-        EXPECT_TRUE(completes.count(name)) << name << " was never reported complete";
-        repeated += std::max(0, (completes.count(name) ? completes.at(name) : 0) - 1) +
-                    std::max(0, (starts.count(name) ? starts.at(name) : 0) - 1);
-    }
-
+    CheckLevelReports(dir.path(), last, last + 1, found, loop.reportsSeen());
     char line[640];
     std::snprintf(line, sizeof line,
                   "crash loop: %d kills in %.0f s (seed %u, each 0-%.0f ms after the start; %d runs ended before "
                   "their kill); level 1 to %d; lost values %d, level went back %d, corrupt opens %d (preferences %d, "
-                  "save files %d, set aside %d); journal: %d torn last lines, %d broken; reports repeated %d",
+                  "save files %d, set aside %d); journal: %d torn last lines, %d broken; level reports repeated or "
+                  "lost %d",
                   found.kills, Seconds(start), seed, longest * 1000, found.endedOnTheirOwn, last + 1, found.lostValues,
                   found.levelWentBack, found.corruptPrefs + found.corruptSaves + found.setAside, found.corruptPrefs,
-                  found.corruptSaves, found.setAside, found.tornLastLines, found.brokenJournal, repeated);
+                  found.corruptSaves, found.setAside, found.tornLastLines, found.brokenJournal, found.reportFaults);
     std::cout << line << std::endl;
 }
 

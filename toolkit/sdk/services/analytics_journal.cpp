@@ -185,6 +185,7 @@ bool AnalyticsJournal::Append(std::string_view sdk, std::string_view kind, const
         if (!Sync()) return false;
         engine::WriteFaults::Cleared(openPath_);
         failing_ = false;
+        OnWritten.Invoke(text);
         return true;
     }
     if (n < 0) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "toolkit/sdk/services/analytics_calls.h"
 
 namespace Drovane::Services {
@@ -18,6 +19,10 @@ namespace Drovane::Services {
 class AnalyticsJournal {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+
+    // After every write that reached the file and was synced, with the text written (whole lines; a
+    // hook for tools and kill tests).
+    static inline engine::Event<const std::string&> OnWritten;
 
     // An empty path means the data folder's analytics.jsonl, looked up at each append so the journal
     // follows the data folder the program sets at start-up.
