@@ -17,6 +17,7 @@
 #include "toolkit/menu_manager/menu_manager.h"
 #include "toolkit/sdk/analytics/analytics_manager.h"
 #include "toolkit/sdk/drovane_sdk.h"
+#include "toolkit/sdk/services/analytics_services.h"
 #include "toolkit/virtual_joysticks/virtual_joystick.h"
 #include "game/presentation/game_sounds.h"
 
@@ -127,17 +128,23 @@ void GameController::SwitchToEstimationMinigame(StorageItem* item) {
 void GameController::LevelStart(bool isLucky) {
     auto* analytics = DrovaneSDK::Analytics();
     if (!analytics || !money) return;
-    analytics->GetLevel(level.Value())
-        .ProgressionStart()
-        .CustomEvent("Money", WholeMoney(*money))
-        .CustomEvent("IsLuckyStorage", isLucky ? 1.0f : 0.0f);
+    {
+        // Whole or not at all: a restore that finds the start in the journal does not send it again.
+        const Drovane::Services::AnalyticsServices::Together together;
+        analytics->GetLevel(level.Value())
+            .ProgressionStart()
+            .CustomEvent("Money", WholeMoney(*money))
+            .CustomEvent("IsLuckyStorage", isLucky ? 1.0f : 0.0f);
+    }
     if (resume_) resume_->StartReported();
 }
 
 void GameController::LevelComplete() {
     auto* analytics = DrovaneSDK::Analytics();
-    if (analytics && money)
+    if (analytics && money) {
+        const Drovane::Services::AnalyticsServices::Together together;
         analytics->GetLevel(level.Value()).ProgressionComplete().CustomEvent("Money", WholeMoney(*money));
+    }
     // Recorded between the report and the counter, so that a kill in between neither repeats the
     // report nor leaves the counter behind.
     if (resume_) resume_->CompleteReported();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -21,6 +22,8 @@
 #include "game/trade/item_sales_slot.h"
 #include "game/trade/money_pack.h"
 #include "game/trade/storage_item.h"
+#include "toolkit/sdk/analytics/level.h"
+#include "toolkit/sdk/services/analytics_services.h"
 
 namespace StorageYard {
 namespace {
@@ -158,6 +161,7 @@ void LevelResume::Load() {
         return;
     }
     ApplyPendingMoney(*save_);
+    AdoptSentReports();
     GameParameters* parameters = game_.gameParameters.Get();
     if (save_->completeReported) {
         // Killed between the report and the counter: the counter moves on, the report is not repeated.
@@ -172,6 +176,33 @@ void LevelResume::Load() {
         parameters->extraLuckyProbability.SetValue(save_->extraLuckyProbability);
     }
     restorable_ = true;
+}
+
+// A report goes to the journal before the save records it, so a kill between the two leaves a report
+// sent that the save still calls pending. The journal's last level report tells: the reports of a
+// save's level follow each other (start, then complete), and nothing else reports a level.
+void LevelResume::AdoptSentReports() {
+    LevelSave& s = *save_;
+    if (s.completeReported || s.bought < 0) return;
+    const bool soldOut = s.CountBought(kSold) == static_cast<int>(s.storages[static_cast<size_t>(s.bought)].items.size());
+    if (s.startReported && !soldOut) return;  // nothing could be pending: a completion needs every item sold
+    const std::optional<Drovane::Services::ProgressionEvent> last =
+        Drovane::Services::AnalyticsServices::GameMetrics().LastProgression();
+    if (!last || last->step || last->level != Drovane::PlexaSDK::Analytics::Level::Format(std::to_string(s.level)))
+        return;
+    if (last->status == Drovane::Services::ProgressionStatus::Complete && soldOut) {
+        s.startReported = s.completeReported = true;
+        engine::Log::Message("[Resume] level " + std::to_string(s.level) +
+                             "'s completion was sent before the kill; it is not sent again");
+    } else if (last->status == Drovane::Services::ProgressionStatus::Start && !s.startReported) {
+        s.startReported = true;
+        engine::Log::Message("[Resume] level " + std::to_string(s.level) +
+                             "'s start was sent before the kill; it is not sent again");
+    } else {
+        return;
+    }
+    // Recorded before anything follows from it (the counter moving on).
+    Write();
 }
 
 bool LevelResume::Validate(std::string& why) const {

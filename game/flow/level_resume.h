@@ -66,6 +66,7 @@ private:
     void SetAside(const std::string& why);
     void Refund(const LevelSave& stale);
     void ApplyPendingMoney(const LevelSave& record);
+    void AdoptSentReports();
     void MoneyChanging(float before, float after);
     void ItemMoved(StorageItem* item);
     static engine::Routine FlushAtEndOfFrame(LevelResume* self);

@@ -199,3 +199,147 @@ TEST_F(JournalTest, DescribeGivesOneReadableRow) {
 }
 
 }  // namespace AnalyticsTests
+
+namespace AnalyticsTests {
+
+using namespace Drovane::Services;
+
+// Writes of the journal as the file saw them, one entry a write.
+struct WriteLog {
+    WriteLog() { AnalyticsJournal::OnWritten.Add(handler); }
+    ~WriteLog() { AnalyticsJournal::OnWritten.Remove(handler); }
+    std::vector<std::string> writes;
+    engine::Delegate<const std::string&> handler{[this](const std::string& text) { writes.push_back(text); }};
+};
+
+TEST_F(JournalTest, AGroupReachesTheFileInOneWriteWhenItsOutermostEndComes) {
+    WriteLog log;
+    AnalyticsJournal journal(path);
+    journal.BeginGroup();
+    EXPECT_TRUE(journal.Append("game-analytics", "progression", {{"status", "start"}, {"levels", {"Level_0002"}}}));
+    journal.BeginGroup();
+    EXPECT_TRUE(journal.Append("game-analytics", "design", {{"id", "Level_0002:Money"}, {"value", 10.0}}));
+    EXPECT_TRUE(journal.EndGroup());
+    EXPECT_TRUE(journal.Append("game-analytics", "design", {{"id", "Level_0002:IsLuckyStorage"}, {"value", 1.0}}));
+    EXPECT_EQ(FileText(), "") << "nothing is written before the outermost end";
+    EXPECT_TRUE(log.writes.empty());
+    EXPECT_TRUE(journal.EndGroup());
+    ASSERT_EQ(log.writes.size(), 1u);
+    EXPECT_EQ(log.writes[0], FileText());
+    EXPECT_EQ(AnalyticsJournal::Read(path).records.size(), 3u);
+
+    // Outside a group each line is its own write; an end without a group, or of an empty one, writes nothing.
+    EXPECT_TRUE(journal.EndGroup());
+    journal.BeginGroup();
+    EXPECT_TRUE(journal.EndGroup());
+    EXPECT_TRUE(journal.Append("social", "activate"));
+    EXPECT_EQ(log.writes.size(), 2u);
+
+    // Closed with a group open (the program quitting): the lines are written, not lost.
+    journal.BeginGroup();
+    journal.Append("social", "init");
+    journal.Close();
+    EXPECT_EQ(log.writes.size(), 3u);
+    EXPECT_EQ(AnalyticsJournal::Read(path).records.size(), 5u);
+}
+
+TEST_F(JournalTest, AGroupThatCannotBeWrittenIsLostWholeWithOneError) {
+    engine::WriteFaults::Reset();
+    engine::LogCapture log;
+    AnalyticsJournal journal("/dev/full");
+    journal.BeginGroup();
+    journal.Append("game-analytics", "progression", {{"status", "complete"}, {"levels", {"Level_0001"}}});
+    journal.Append("game-analytics", "design", {{"id", "Time:Level_0001"}, {"value", 3.0}});
+    EXPECT_FALSE(journal.EndGroup());
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
+    ASSERT_EQ(engine::WriteFaults::Current().size(), 1u);
+    EXPECT_TRUE(engine::WriteFaults::Current()[0].lost);
+    engine::WriteFaults::Reset();
+}
+
+// The last record of a kind, found from the end of the file past torn, broken and other lines.
+TEST_F(JournalTest, LastFindsTheLatestRecordOfAnSdkAndKind) {
+    auto progression = [](const std::string& level, const std::string& sdk = "game-analytics") {
+        return R"({"time":"t","sdk":")" + sdk + R"(","kind":"progression","status":"start","levels":[")" + level +
+               "\"]}";
+    };
+    auto design = [](size_t length) {  // a whole line of exactly `length` bytes, newline included
+        const std::string head = R"({"time":"t","sdk":"game-analytics","kind":"design","id":")", end = "\"}\n";
+        return head + std::string(length - head.size() - end.size(), 'x') + end;
+    };
+    const std::string p1 = progression("Level_0001"), p2 = progression("Level_0002");
+    constexpr size_t kChunk = 64 * 1024;
+    std::string filler;  // several chunks of other lines
+    while (filler.size() < 3 * kChunk)
+        filler += design(1000);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* level;  // nullptr: none found
+    } cases[] = {
+        {"an empty file", "", nullptr},
+        {"the latest of two", p1 + "\n" + p2 + "\n" + design(200), "Level_0002"},
+        {"the first line", p1 + "\n", "Level_0001"},
+        {"a torn last line is passed over", p1 + "\n" + p2.substr(0, p2.size() - 3), "Level_0001"},
+        {"a file of one torn line", p1, nullptr},
+        {"a broken line and another SDK's record are passed over",
+         p1 + "\n" + "{\"sdk\":\"game-analytics\",\"kind\":\"progression\"\n" + progression("Level_0009", "social") +
+             "\nnot json\n",
+         "Level_0001"},
+        {"far back, past several chunks", p1 + "\n" + filler, "Level_0001"},
+        {"across a chunk boundary", design(300) + p1 + "\n" + design(kChunk - p1.size() / 2), "Level_0001"},
+        {"none in a long file", filler, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        AppendRaw(c.text);
+        const std::optional<JournalRecord> last = AnalyticsJournal::Last(path, "game-analytics", "progression");
+        if (!c.level) {
+            EXPECT_FALSE(last) << last->dump();
+            continue;
+        }
+        ASSERT_TRUE(last);
+        EXPECT_EQ((*last)["levels"][0], c.level);
+    }
+    EXPECT_FALSE(AnalyticsJournal::Last((dir / "absent.jsonl").string(), "game-analytics", "progression"));
+    EXPECT_FALSE(AnalyticsJournal::Last(dir.string(), "game-analytics", "progression")) << "a folder";
+}
+
+TEST_F(JournalTest, TheJournalSdkReadsItsLastProgressionBack) {
+    auto journal = std::make_shared<AnalyticsJournal>(path);
+    JournalGameMetricsSdk gameMetrics(journal);
+    EXPECT_FALSE(gameMetrics.LastProgression());
+    gameMetrics.AddProgressionEvent({.status = ProgressionStatus::Start, .level = "Level_0003"});
+    gameMetrics.AddProgressionEvent(
+        {.status = ProgressionStatus::Complete, .level = "Level_0003", .step = "Part_0001", .score = 12});
+    gameMetrics.AddDesignEvent({.id = "Time:Level_0003", .value = 2.0f});
+    const std::optional<ProgressionEvent> last = gameMetrics.LastProgression();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->status, ProgressionStatus::Complete);
+    EXPECT_EQ(last->level, "Level_0003");
+    EXPECT_EQ(last->step, "Part_0001");
+    EXPECT_EQ(last->score, 12);
+}
+
+TEST(JournalCalls, ReadProgressionTakesOnlyWhatAProgressionRecordHolds) {
+    const struct {
+        const char* record;
+        bool reads;
+    } cases[] = {
+        {R"({"status":"fail","levels":["Level_0001"]})", true},
+        {R"({"status":"start","levels":["Level_0001","Part_0002"],"score":3})", true},
+        {R"({"status":"won","levels":["Level_0001"]})", false},
+        {R"({"levels":["Level_0001"]})", false},
+        {R"({"status":"start","levels":"Level_0001"})", false},
+        {R"({"status":"start","levels":[]})", false},
+        {R"({"status":"start","levels":["a","b","c"]})", false},
+        {R"({"status":"start","levels":[1]})", false},
+        {R"({"status":"start","levels":["Level_0001"],"score":1.5})", false},
+        {R"([1])", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Calls::ReadProgression(JournalRecord::parse(c.record)).has_value(), c.reads) << c.record;
+}
+
+}  // namespace AnalyticsTests

@@ -64,6 +64,31 @@ JournalRecord Progression(const ProgressionEvent& event) {
     return out;
 }
 
+std::optional<ProgressionEvent> ReadProgression(const JournalRecord& record) {
+    if (!record.is_object() || !record.contains("status") || !record["status"].is_string() ||
+        !record.contains("levels") || !record["levels"].is_array())
+        return std::nullopt;
+    const JournalRecord& levels = record["levels"];
+    if (levels.empty() || levels.size() > 2 || !levels[0].is_string() || (levels.size() == 2 && !levels[1].is_string()))
+        return std::nullopt;
+    ProgressionEvent event;
+    const std::string status = record["status"].get<std::string>();
+    bool known = false;
+    for (const ProgressionStatus s : {ProgressionStatus::Start, ProgressionStatus::Complete, ProgressionStatus::Fail})
+        if (status == ProgressionStatusName(s)) {
+            event.status = s;
+            known = true;
+        }
+    if (!known) return std::nullopt;
+    event.level = levels[0].get<std::string>();
+    if (levels.size() == 2) event.step = levels[1].get<std::string>();
+    if (record.contains("score")) {
+        if (!record["score"].is_number_integer()) return std::nullopt;
+        event.score = record["score"].get<int>();
+    }
+    return event;
+}
+
 JournalRecord Design(const DesignEvent& event) {
     JournalRecord out = JournalRecord::object();
     out["id"] = event.id;

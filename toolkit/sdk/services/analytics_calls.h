@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ inline constexpr std::string_view kSocialSdkName = "social";
 // in-memory recorder share these, so tests of one describe the other.
 namespace Calls {
 JournalRecord Progression(const ProgressionEvent& event);
+// The event a record of kind "progression" holds; nothing when its members are not one.
+std::optional<ProgressionEvent> ReadProgression(const JournalRecord& record);
 JournalRecord Design(const DesignEvent& event);
 JournalRecord Ad(const AdEvent& event);
 JournalRecord NamedEvent(std::string_view name, const std::map<std::string, std::string>& params);

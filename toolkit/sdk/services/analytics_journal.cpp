@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -116,6 +117,12 @@ std::string AnalyticsJournal::Path() const {
 }
 
 void AnalyticsJournal::Close() {
+    if (!grouped_.empty()) {
+        // Not lost at quit: written as the group it is.
+        std::string pending = std::move(grouped_);
+        grouped_.clear();
+        Write(pending);
+    }
     if (fd_ < 0) return;
     ::fdatasync(fd_);
     ::close(fd_);
@@ -174,6 +181,26 @@ bool AnalyticsJournal::Append(std::string_view sdk, std::string_view kind, const
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     text.push_back('\n');
 
+    if (groupDepth_ > 0) {
+        grouped_ += text;
+        return true;
+    }
+    return Write(text);
+}
+
+void AnalyticsJournal::BeginGroup() {
+    ++groupDepth_;
+}
+
+bool AnalyticsJournal::EndGroup() {
+    if (groupDepth_ == 0 || --groupDepth_ > 0 || grouped_.empty()) return true;
+    std::string pending = std::move(grouped_);
+    grouped_.clear();
+    return Write(pending);
+}
+
+// One write(2) of whole lines: a kill takes it whole or not at all (a short write is cut back off).
+bool AnalyticsJournal::Write(const std::string& text) {
     if (!EnsureOpen()) return false;
     struct stat st {};
     const off_t sizeBefore = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
@@ -194,17 +221,18 @@ bool AnalyticsJournal::Append(std::string_view sdk, std::string_view kind, const
         return false;
     }
     // A short write (a full disk): take the fragment back so the file holds whole lines only.
-    const std::string cut = "a line was cut short: only " + std::to_string(n) + " of " +
-                            std::to_string(text.size()) + " bytes were written (is the disk full?)";
+    const bool several = std::count(text.begin(), text.end(), '\n') > 1;
+    const std::string cut = std::string(several ? "a write of lines" : "a line") + " was cut short: only " + std::to_string(n) +
+                            " of " + std::to_string(text.size()) + " bytes were written (is the disk full?)";
     if (sizeBefore >= 0 && ::ftruncate(fd_, sizeBefore) == 0) {
         Fail(openPath_,
              "The analytics journal " + openPath_ + " took only " + std::to_string(n) + " of " +
-                 std::to_string(text.size()) + " bytes of a line; the line was dropped",
+                 std::to_string(text.size()) + " bytes of " + (several ? "a write; its lines were dropped" : "a line; the line was dropped"),
              cut);
     } else {
         const std::string why = ErrnoText();
         Fail(openPath_,
-             "The analytics journal " + openPath_ + " took only part of a line (" + why +
+             "The analytics journal " + openPath_ + " took only part of a write (" + why +
                  "); it will be skipped when read",
              cut);
     }
@@ -282,6 +310,60 @@ AnalyticsJournal::Contents AnalyticsJournal::Read(const std::string& path) {
             out.warnings.push_back(where + " is not an analytics record and was skipped");
     }
     return out;
+}
+
+std::optional<JournalRecord> AnalyticsJournal::Last(const std::string& path, std::string_view sdk,
+                                                    std::string_view kind) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    auto wanted = [&](std::string_view line) -> std::optional<JournalRecord> {
+        if (line.empty()) return std::nullopt;
+        JournalRecord record;
+        std::string parseError;
+        if (!engine::JsonText::Parse(line, record, parseError) || !IsRecord(record)) return std::nullopt;
+        if (record["sdk"].get<std::string>() != sdk || record["kind"].get<std::string>() != kind) return std::nullopt;
+        return record;
+    };
+    // Backwards a chunk at a time. `tail` holds the start of the file's remaining text that the chunk
+    // read last began with: the right-hand part of a line whose start is further back.
+    constexpr off_t kChunk = 64 * 1024;
+    off_t pos = info.st_size;
+    std::string tail;
+    bool atFileEnd = true;  // the text after the file's last newline: empty, or a line torn by a crash
+    std::optional<JournalRecord> found;
+    while (pos > 0 && !found) {
+        const off_t n = std::min(kChunk, pos);
+        pos -= n;
+        std::string text(static_cast<size_t>(n), '\0');
+        ssize_t got;
+        do
+            got = ::pread(fd, text.data(), text.size(), pos);
+        while (got < 0 && errno == EINTR);
+        if (got != static_cast<ssize_t>(n)) {  // the file shrank under us, or cannot be read
+            ::close(fd);
+            return std::nullopt;
+        }
+        text += tail;
+        size_t right = text.size();
+        for (size_t newline = text.rfind('\n'); newline != std::string::npos && !found;
+             newline = newline == 0 ? std::string::npos : text.rfind('\n', newline - 1)) {
+            const std::string_view line(text.data() + newline + 1, right - newline - 1);
+            if (atFileEnd)
+                atFileEnd = false;
+            else
+                found = wanted(line);
+            right = newline;
+        }
+        tail = text.substr(0, right);
+    }
+    if (!found && pos == 0 && !atFileEnd) found = wanted(tail);  // the first line
+    ::close(fd);
+    return found;
 }
 
 std::string AnalyticsJournal::Describe(const JournalRecord& record) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +34,18 @@ public:
 
     // Writes {"time": now (UTC, from engine::Clock), "sdk", "kind", fields...} and syncs it. False,
     // with an error logged (once until a line goes through again) and the fault recorded with
-    // engine::WriteFaults, when the line did not reach the file.
+    // engine::WriteFaults, when the line did not reach the file. Inside a group the line is only
+    // queued (true), and EndGroup writes it.
     bool Append(std::string_view sdk, std::string_view kind,
                 const JournalRecord& fields = JournalRecord::object());
+    // Lines appended between BeginGroup and its EndGroup go to the file together, in one write and
+    // one sync, so that a process killed on the way leaves all of them in the file or none: what
+    // belongs together (a report and its values) is never found in part. Groups nest; the outermost
+    // EndGroup writes, and returns whether the lines reached the file (true when there were none).
+    void BeginGroup();
+    bool EndGroup();
     bool Sync();
-    // Lets the file go; the next Append opens it again.
+    // Lets the file go (writing any lines a group still holds); the next Append opens it again.
     void Close();
     std::string Path() const;
 
@@ -51,11 +59,16 @@ public:
     };
     // Skips, with a warning, a torn last line left by a crash and any line that is not a record.
     static Contents Read(const std::string& path);
+    // The last record of this SDK and kind, read from the end of the file, so that a long journal
+    // costs only its tail; torn and broken lines are passed over. Nothing when there is none, or
+    // when the file cannot be read.
+    static std::optional<JournalRecord> Last(const std::string& path, std::string_view sdk, std::string_view kind);
     // One record as a line for people: time, SDK, kind, then the call's own fields.
     static std::string Describe(const JournalRecord& record);
 
 private:
     bool EnsureOpen();
+    bool Write(const std::string& text);
     // Logs the first failure of a spell and records the lost line with engine::WriteFaults.
     void Fail(const std::string& file, const std::string& message, const std::string& reason);
 
@@ -63,6 +76,8 @@ private:
     std::string openPath_;
     int fd_ = -1;
     bool failing_ = false;
+    int groupDepth_ = 0;
+    std::string grouped_;  // the lines of the open group, each with its newline
 };
 
 }  // namespace Drovane::Services

@@ -27,6 +27,11 @@ void AnalyticsRecorder::Initialize() {
 void AnalyticsRecorder::AddProgressionEvent(const ProgressionEvent& event) {
     Add(kGameMetricsSdkName, "progression", Calls::Progression(event));
 }
+std::optional<ProgressionEvent> AnalyticsRecorder::LastProgression() const {
+    for (auto it = records_.rbegin(); it != records_.rend(); ++it)
+        if ((*it)["sdk"] == kGameMetricsSdkName && (*it)["kind"] == "progression") return Calls::ReadProgression(*it);
+    return std::nullopt;
+}
 void AnalyticsRecorder::AddDesignEvent(const DesignEvent& event) {
     Add(kGameMetricsSdkName, "design", Calls::Design(event));
 }

@@ -37,6 +37,7 @@ public:
     void AddProgressionEvent(const ProgressionEvent& event) override;
     void AddDesignEvent(const DesignEvent& event) override;
     void AddAdEvent(const AdEvent& event) override;
+    std::optional<ProgressionEvent> LastProgression() const override;
     // IAttributionSdk
     void Init(std::string_view key, std::string_view appId,
               IAttributionConversionListener* listener) override;

@@ -52,6 +52,14 @@ void AnalyticsServices::Install(std::shared_ptr<IGameMetricsSdk> gameMetrics,
     s.social = std::move(social);
 }
 
+AnalyticsServices::Together::Together() {
+    Journal()->BeginGroup();
+}
+
+AnalyticsServices::Together::~Together() {
+    Journal()->EndGroup();
+}
+
 void AnalyticsServices::CloseJournal() {
     if (State().journal) State().journal->Close();
 }

@@ -25,6 +25,17 @@ public:
 
     // Closes the journal file at quit (it opens again if anything is reported afterwards).
     static void CloseJournal();
+
+    // While one lives, the calls made to the journal stand-ins are held and then written together
+    // (AnalyticsJournal::BeginGroup): a report and the values sent with it reach the journal whole
+    // or not at all, whatever moment a kill picks.
+    class Together {
+    public:
+        Together();
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+    };
 };
 
 }  // namespace Drovane::Services

@@ -38,6 +38,10 @@ public:
     virtual void AddProgressionEvent(const ProgressionEvent& event) = 0;
     virtual void AddDesignEvent(const DesignEvent& event) = 0;
     virtual void AddAdEvent(const AdEvent& event) = 0;
+    // The last progression event the service holds, where it can tell (the desktop journal reads it
+    // back from its file), so that a game killed right after a report can find out on its restart
+    // that the report went out. Nothing when the service cannot tell or holds none.
+    virtual std::optional<ProgressionEvent> LastProgression() const { return std::nullopt; }
 };
 
 // The names the journal and the analytics command use.

@@ -18,6 +18,12 @@ void JournalGameMetricsSdk::AddAdEvent(const AdEvent& event) {
     journal_->Append(kGameMetricsSdkName, "ad", Calls::Ad(event));
 }
 
+std::optional<ProgressionEvent> JournalGameMetricsSdk::LastProgression() const {
+    const std::optional<JournalRecord> last =
+        AnalyticsJournal::Last(journal_->Path(), kGameMetricsSdkName, "progression");
+    return last ? Calls::ReadProgression(*last) : std::nullopt;
+}
+
 void JournalAttributionSdk::Init(std::string_view key, std::string_view appId,
                                  IAttributionConversionListener*) {
     journal_->Append(kAttributionSdkName, "init", Calls::AttributionInit(key, appId));

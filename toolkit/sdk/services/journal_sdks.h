@@ -19,6 +19,7 @@ public:
     void AddProgressionEvent(const ProgressionEvent& event) override;
     void AddDesignEvent(const DesignEvent& event) override;
     void AddAdEvent(const AdEvent& event) override;
+    std::optional<ProgressionEvent> LastProgression() const override;
 
 private:
     std::shared_ptr<AnalyticsJournal> journal_;
