@@ -70,9 +70,10 @@ std::string InstallKillHooks(engine::World& world) {
             if (++count >= saves) ::raise(SIGKILL);
         });
     if (const char* text = std::getenv("SY_KILL_AFTER_JOURNAL"); text && *text)
-        Drovane::Services::AnalyticsJournal::OnWritten.Add([wanted = std::string(text)](const std::string& written) {
-            if (written.find(wanted) != std::string::npos) ::raise(SIGKILL);
-        });
+        Drovane::Services::AnalyticsJournal::OnWritten.Add(
+            [wanted = std::string(text)](const std::string& written) {
+                if (written.find(wanted) != std::string::npos) ::raise(SIGKILL);
+            });
     return {};
 }
 

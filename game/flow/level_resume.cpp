@@ -184,11 +184,13 @@ void LevelResume::Load() {
 void LevelResume::AdoptSentReports() {
     LevelSave& s = *save_;
     if (s.completeReported || s.bought < 0) return;
-    const bool soldOut = s.CountBought(kSold) == static_cast<int>(s.storages[static_cast<size_t>(s.bought)].items.size());
+    const bool soldOut =
+        s.CountBought(kSold) == static_cast<int>(s.storages[static_cast<size_t>(s.bought)].items.size());
     if (s.startReported && !soldOut) return;  // nothing could be pending: a completion needs every item sold
     const std::optional<Drovane::Services::ProgressionEvent> last =
         Drovane::Services::AnalyticsServices::GameMetrics().LastProgression();
-    if (!last || last->step || last->level != Drovane::PlexaSDK::Analytics::Level::Format(std::to_string(s.level)))
+    if (!last || last->step ||
+        last->level != Drovane::PlexaSDK::Analytics::Level::Format(std::to_string(s.level)))
         return;
     if (last->status == Drovane::Services::ProgressionStatus::Complete && soldOut) {
         s.startReported = s.completeReported = true;

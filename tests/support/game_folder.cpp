@@ -72,7 +72,8 @@ std::vector<std::string> LevelReportProblems(const std::vector<json>& journal, i
     std::vector<std::string> problems;
     auto expect = [&](const std::string& name, const char* what, int count, int wanted) {
         if (count != wanted)
-            problems.push_back(name + ": " + what + " " + std::to_string(count) + " times, not " + std::to_string(wanted));
+            problems.push_back(name + ": " + what + " " + std::to_string(count) + " times, not " +
+                               std::to_string(wanted));
     };
     for (int level = 1; level <= completed; ++level) {
         const std::string name = LevelName(level);

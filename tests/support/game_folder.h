@@ -28,7 +28,8 @@ std::string LevelName(int level);
 // level up to `completed` reported started and completed exactly once, each report whole (a start
 // with its "Money" and "IsLuckyStorage" events, a completion with its "Time" and "Money" events);
 // level `current` (0 for none) at most started; no other level reported at all.
-std::vector<std::string> LevelReportProblems(const std::vector<nlohmann::json>& journal, int completed, int current);
+std::vector<std::string> LevelReportProblems(const std::vector<nlohmann::json>& journal, int completed,
+                                             int current);
 
 // A stored preference as `storage-yard prefs get` prints it (without the newline); nothing when the
 // key is not stored or the command fails.

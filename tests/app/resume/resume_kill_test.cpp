@@ -114,7 +114,9 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
              EXPECT_EQ(money, save["moneyAfter"].get<float>()) << "the sale's money was already in";
          }},
         {"level 1's completion reported, the level counter not yet moved",
-         [&](const std::vector<json>&) { return first([](const json& r, size_t) { return r["completeReported"] == true; }); },
+         [&](const std::vector<json>&) {
+             return first([](const json& r, size_t) { return r["completeReported"] == true; });
+         },
          0,
          [](const json& save, float, int level) {
              EXPECT_TRUE(save["completeReported"].get<bool>());
@@ -189,7 +191,9 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
         EXPECT_EQ(sy_test::SummaryLine(restarted.out)["money"].get<float>(), owned);
         // A level whose bought storage is sold out completes at once on the restart, if its completion
         // was not recorded yet.
-        const bool soldOut = atKill["bought"] >= 0 && CountState(atKill, "sold") == static_cast<int>(BoughtStorage(atKill)["items"].size());
+        const bool soldOut =
+            atKill["bought"] >= 0 &&
+            CountState(atKill, "sold") == static_cast<int>(BoughtStorage(atKill)["items"].size());
         if (atKill["completeReported"].get<bool>() || soldOut) {
             EXPECT_EQ(resumed["level"], atKill["level"].get<int>() + 1) << "the next level's row";
             EXPECT_EQ(sy_test::StoredLevel(dir.path()), atKill["level"].get<int>() + 1);
@@ -219,7 +223,8 @@ TEST(ResumeAfterKill, EachKillComesBackToTheSameLevelWithTheMoneyAndReportsOnce)
         ASSERT_EQ(finished.code, 0) << finished.out;
         const int last = sy_test::StoredLevel(dir.path()) - 1;
         ASSERT_GE(last, 2);
-        for (const std::string& problem : sy_test::LevelReportProblems(sy_test::ReadJournal(dir.path()), last, last + 1))
+        for (const std::string& problem :
+             sy_test::LevelReportProblems(sy_test::ReadJournal(dir.path()), last, last + 1))
             ADD_FAILURE() << problem;
     }
 }

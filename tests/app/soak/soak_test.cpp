@@ -232,13 +232,15 @@ struct Findings {
     int brokenJournal = 0;  // a journal line that does not read, other than a torn last one
     int tornLastLines = 0;
     int reportFaults = 0;  // a level report sent twice, or missing, or in part
+    int sentBeforeSave = 0;  // kills after a report reached the journal and before the save said so
 };
 
 // Fails once for each fault of the journal's level reports not seen before (a fault stays in the
 // journal for good), and counts it.
 void CheckLevelReports(const std::string& folder, int completed, int current, Findings& found,
                        std::set<std::string>& seen) {
-    for (const std::string& problem : sy_test::LevelReportProblems(sy_test::ReadJournal(folder), completed, current))
+    for (const std::string& problem :
+         sy_test::LevelReportProblems(sy_test::ReadJournal(folder), completed, current))
         if (seen.insert(problem).second) {
             ++found.reportFaults;
             ADD_FAILURE() << "level report: " << problem;
@@ -283,13 +285,15 @@ public:
         const bool boughtOpen = current && save.value("bought", -1) >= 0 && !save.value("completeReported", false);
 
         const sy_test::ProgramResult restart =
-            sy_test::RunStorageYard(sy_test::InFolder(folder_, "--headless --frames 3 --seed 1"));
+            sy_test::RunStorageYard(sy_test::InFolder(folder_, "--headless --frames 3 --seed 1 --verbose"));
         const json summary = sy_test::SummaryLine(restart.out);
         if (restart.code != 0 || !summary.is_object()) {
             ADD_FAILURE() << "the restart failed (" << restart.code << "): " << Tail(restart.out);
             return;
         }
         const int restarted = summary["level"].get<int>();
+        // The restore says so when it finds a report sent that the save still called pending.
+        if (restart.out.find("was sent before the kill") != std::string::npos) ++found_.sentBeforeSave;
         if (restarted <= maxCompleted_) {
             ++found_.lostValues;
             ADD_FAILURE() << "level " << maxCompleted_ << " was reported complete, but the restart plays level "
@@ -432,14 +436,16 @@ TEST(CrashLoop, KillsAtRandomMomentsLoseNothingAcknowledged) {
     const int last = sy_test::StoredLevel(dir.path()) - 1;
     CheckLevelReports(dir.path(), last, last + 1, found, loop.reportsSeen());
     char line[640];
-    std::snprintf(line, sizeof line,
-                  "crash loop: %d kills in %.0f s (seed %u, each 0-%.0f ms after the start; %d runs ended before "
-                  "their kill); level 1 to %d; lost values %d, level went back %d, corrupt opens %d (preferences %d, "
-                  "save files %d, set aside %d); journal: %d torn last lines, %d broken; level reports repeated or "
-                  "lost %d",
-                  found.kills, Seconds(start), seed, longest * 1000, found.endedOnTheirOwn, last + 1, found.lostValues,
-                  found.levelWentBack, found.corruptPrefs + found.corruptSaves + found.setAside, found.corruptPrefs,
-                  found.corruptSaves, found.setAside, found.tornLastLines, found.brokenJournal, found.reportFaults);
+    std::snprintf(
+        line, sizeof line,
+        "crash loop: %d kills in %.0f s (seed %u, each 0-%.0f ms after the start; %d runs ended before "
+        "their kill); level 1 to %d; lost values %d, level went back %d, corrupt opens %d (preferences %d, "
+        "save files %d, set aside %d); journal: %d torn last lines, %d broken; level reports repeated or "
+        "lost %d (%d kills fell between a report and its save)",
+        found.kills, Seconds(start), seed, longest * 1000, found.endedOnTheirOwn, last + 1, found.lostValues,
+        found.levelWentBack, found.corruptPrefs + found.corruptSaves + found.setAside, found.corruptPrefs,
+        found.corruptSaves, found.setAside, found.tornLastLines, found.brokenJournal, found.reportFaults,
+        found.sentBeforeSave);
     std::cout << line << std::endl;
 }
 

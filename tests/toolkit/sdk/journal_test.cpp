@@ -216,11 +216,13 @@ TEST_F(JournalTest, AGroupReachesTheFileInOneWriteWhenItsOutermostEndComes) {
     WriteLog log;
     AnalyticsJournal journal(path);
     journal.BeginGroup();
-    EXPECT_TRUE(journal.Append("game-analytics", "progression", {{"status", "start"}, {"levels", {"Level_0002"}}}));
+    EXPECT_TRUE(
+        journal.Append("game-analytics", "progression", {{"status", "start"}, {"levels", {"Level_0002"}}}));
     journal.BeginGroup();
     EXPECT_TRUE(journal.Append("game-analytics", "design", {{"id", "Level_0002:Money"}, {"value", 10.0}}));
     EXPECT_TRUE(journal.EndGroup());
-    EXPECT_TRUE(journal.Append("game-analytics", "design", {{"id", "Level_0002:IsLuckyStorage"}, {"value", 1.0}}));
+    EXPECT_TRUE(
+        journal.Append("game-analytics", "design", {{"id", "Level_0002:IsLuckyStorage"}, {"value", 1.0}}));
     EXPECT_EQ(FileText(), "") << "nothing is written before the outermost end";
     EXPECT_TRUE(log.writes.empty());
     EXPECT_TRUE(journal.EndGroup());
@@ -260,11 +262,12 @@ TEST_F(JournalTest, AGroupThatCannotBeWrittenIsLostWholeWithOneError) {
 // The last record of a kind, found from the end of the file past torn, broken and other lines.
 TEST_F(JournalTest, LastFindsTheLatestRecordOfAnSdkAndKind) {
     auto progression = [](const std::string& level, const std::string& sdk = "game-analytics") {
-        return R"({"time":"t","sdk":")" + sdk + R"(","kind":"progression","status":"start","levels":[")" + level +
-               "\"]}";
+        return R"({"time":"t","sdk":")" + sdk + R"(","kind":"progression","status":"start","levels":[")" +
+               level + "\"]}";
     };
     auto design = [](size_t length) {  // a whole line of exactly `length` bytes, newline included
-        const std::string head = R"({"time":"t","sdk":"game-analytics","kind":"design","id":")", end = "\"}\n";
+        const std::string head = R"({"time":"t","sdk":"game-analytics","kind":"design","id":")",
+                          end = "\"}\n";
         return head + std::string(length - head.size() - end.size(), 'x') + end;
     };
     const std::string p1 = progression("Level_0001"), p2 = progression("Level_0002");
@@ -281,10 +284,11 @@ TEST_F(JournalTest, LastFindsTheLatestRecordOfAnSdkAndKind) {
         {"the latest of two", p1 + "\n" + p2 + "\n" + design(200), "Level_0002"},
         {"the first line", p1 + "\n", "Level_0001"},
         {"a torn last line is passed over", p1 + "\n" + p2.substr(0, p2.size() - 3), "Level_0001"},
-        {"a file of one torn line", p1, nullptr},
+        {"a file of one torn line", p1.substr(0, 20), nullptr},
+        {"a whole last line without its newline counts, as when read", p1 + "\n" + p2, "Level_0002"},
         {"a broken line and another SDK's record are passed over",
-         p1 + "\n" + "{\"sdk\":\"game-analytics\",\"kind\":\"progression\"\n" + progression("Level_0009", "social") +
-             "\nnot json\n",
+         p1 + "\n" + "{\"sdk\":\"game-analytics\",\"kind\":\"progression\"\n" +
+             progression("Level_0009", "social") + "\nnot json\n",
          "Level_0001"},
         {"far back, past several chunks", p1 + "\n" + filler, "Level_0001"},
         {"across a chunk boundary", design(300) + p1 + "\n" + design(kChunk - p1.size() / 2), "Level_0001"},
@@ -294,7 +298,8 @@ TEST_F(JournalTest, LastFindsTheLatestRecordOfAnSdkAndKind) {
         SCOPED_TRACE(c.what);
         fs::remove(path);
         AppendRaw(c.text);
-        const std::optional<JournalRecord> last = AnalyticsJournal::Last(path, "game-analytics", "progression");
+        const std::optional<JournalRecord> last =
+            AnalyticsJournal::Last(path, "game-analytics", "progression");
         if (!c.level) {
             EXPECT_FALSE(last) << last->dump();
             continue;

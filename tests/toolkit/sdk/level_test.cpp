@@ -105,8 +105,16 @@ TEST_F(LevelTest, WhatTheGameSendsAtLevelStartAndEnd) {
         .ProgressionStart()
         .CustomEvent("Money", 120.0f)
         .CustomEvent("IsLuckyStorage", 1.0f);
+    // What a restarted game asks to learn whether its last report went out.
+    auto last = recorder->LastProgression();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->status, Drovane::Services::ProgressionStatus::Start);
+    EXPECT_EQ(last->level, "Level_0003");
     RunSeconds(10.0f);
     Analytics().GetLevel(3).ProgressionComplete().CustomEvent("Money", 95.0f);
+    last = recorder->LastProgression();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->status, Drovane::Services::ProgressionStatus::Complete);
     std::vector<std::string> ids;
     for (const JournalRecord& r : recorder->Of("game-analytics"))
         ids.push_back(r["kind"].get<std::string>() + " " + r.value("id", r.value("status", std::string())));

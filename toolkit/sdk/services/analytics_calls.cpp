@@ -69,12 +69,14 @@ std::optional<ProgressionEvent> ReadProgression(const JournalRecord& record) {
         !record.contains("levels") || !record["levels"].is_array())
         return std::nullopt;
     const JournalRecord& levels = record["levels"];
-    if (levels.empty() || levels.size() > 2 || !levels[0].is_string() || (levels.size() == 2 && !levels[1].is_string()))
+    if (levels.empty() || levels.size() > 2 || !levels[0].is_string() ||
+        (levels.size() == 2 && !levels[1].is_string()))
         return std::nullopt;
     ProgressionEvent event;
     const std::string status = record["status"].get<std::string>();
     bool known = false;
-    for (const ProgressionStatus s : {ProgressionStatus::Start, ProgressionStatus::Complete, ProgressionStatus::Fail})
+    for (const ProgressionStatus s :
+         {ProgressionStatus::Start, ProgressionStatus::Complete, ProgressionStatus::Fail})
         if (status == ProgressionStatusName(s)) {
             event.status = s;
             known = true;

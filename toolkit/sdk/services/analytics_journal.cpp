@@ -222,12 +222,14 @@ bool AnalyticsJournal::Write(const std::string& text) {
     }
     // A short write (a full disk): take the fragment back so the file holds whole lines only.
     const bool several = std::count(text.begin(), text.end(), '\n') > 1;
-    const std::string cut = std::string(several ? "a write of lines" : "a line") + " was cut short: only " + std::to_string(n) +
-                            " of " + std::to_string(text.size()) + " bytes were written (is the disk full?)";
+    const std::string cut = std::string(several ? "a write of lines" : "a line") + " was cut short: only " +
+                            std::to_string(n) + " of " + std::to_string(text.size()) +
+                            " bytes were written (is the disk full?)";
     if (sizeBefore >= 0 && ::ftruncate(fd_, sizeBefore) == 0) {
         Fail(openPath_,
              "The analytics journal " + openPath_ + " took only " + std::to_string(n) + " of " +
-                 std::to_string(text.size()) + " bytes of " + (several ? "a write; its lines were dropped" : "a line; the line was dropped"),
+                 std::to_string(text.size()) + " bytes of " +
+                 (several ? "a write; its lines were dropped" : "a line; the line was dropped"),
              cut);
     } else {
         const std::string why = ErrnoText();
@@ -326,15 +328,15 @@ std::optional<JournalRecord> AnalyticsJournal::Last(const std::string& path, std
         JournalRecord record;
         std::string parseError;
         if (!engine::JsonText::Parse(line, record, parseError) || !IsRecord(record)) return std::nullopt;
-        if (record["sdk"].get<std::string>() != sdk || record["kind"].get<std::string>() != kind) return std::nullopt;
+        if (record["sdk"].get<std::string>() != sdk || record["kind"].get<std::string>() != kind)
+            return std::nullopt;
         return record;
     };
-    // Backwards a chunk at a time. `tail` holds the start of the file's remaining text that the chunk
-    // read last began with: the right-hand part of a line whose start is further back.
+    // Backwards a chunk at a time, taking lines as Read does. `tail` holds the start of the text the
+    // chunk read last began with: the right-hand part of a line whose start is further back.
     constexpr off_t kChunk = 64 * 1024;
     off_t pos = info.st_size;
     std::string tail;
-    bool atFileEnd = true;  // the text after the file's last newline: empty, or a line torn by a crash
     std::optional<JournalRecord> found;
     while (pos > 0 && !found) {
         const off_t n = std::min(kChunk, pos);
@@ -352,16 +354,12 @@ std::optional<JournalRecord> AnalyticsJournal::Last(const std::string& path, std
         size_t right = text.size();
         for (size_t newline = text.rfind('\n'); newline != std::string::npos && !found;
              newline = newline == 0 ? std::string::npos : text.rfind('\n', newline - 1)) {
-            const std::string_view line(text.data() + newline + 1, right - newline - 1);
-            if (atFileEnd)
-                atFileEnd = false;
-            else
-                found = wanted(line);
+            found = wanted(std::string_view(text.data() + newline + 1, right - newline - 1));
             right = newline;
         }
         tail = text.substr(0, right);
     }
-    if (!found && pos == 0 && !atFileEnd) found = wanted(tail);  // the first line
+    if (!found && pos == 0) found = wanted(tail);  // the first line
     ::close(fd);
     return found;
 }

@@ -60,9 +60,10 @@ public:
     // Skips, with a warning, a torn last line left by a crash and any line that is not a record.
     static Contents Read(const std::string& path);
     // The last record of this SDK and kind, read from the end of the file, so that a long journal
-    // costs only its tail; torn and broken lines are passed over. Nothing when there is none, or
-    // when the file cannot be read.
-    static std::optional<JournalRecord> Last(const std::string& path, std::string_view sdk, std::string_view kind);
+    // costs only its tail; lines are taken as Read takes them (torn and broken ones passed over). Nothing
+    // when there is none, or when the file cannot be read.
+    static std::optional<JournalRecord> Last(const std::string& path, std::string_view sdk,
+                                             std::string_view kind);
     // One record as a line for people: time, SDK, kind, then the call's own fields.
     static std::string Describe(const JournalRecord& record);
 

@@ -29,7 +29,8 @@ void AnalyticsRecorder::AddProgressionEvent(const ProgressionEvent& event) {
 }
 std::optional<ProgressionEvent> AnalyticsRecorder::LastProgression() const {
     for (auto it = records_.rbegin(); it != records_.rend(); ++it)
-        if ((*it)["sdk"] == kGameMetricsSdkName && (*it)["kind"] == "progression") return Calls::ReadProgression(*it);
+        if ((*it)["sdk"] == kGameMetricsSdkName && (*it)["kind"] == "progression")
+            return Calls::ReadProgression(*it);
     return std::nullopt;
 }
 void AnalyticsRecorder::AddDesignEvent(const DesignEvent& event) {
