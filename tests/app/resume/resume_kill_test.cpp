@@ -13,9 +13,10 @@
 #include "support/temp_dir.h"
 
 // The program is killed with SIGKILL at chosen points of a level (it raises the signal itself, at a
-// write picked from a reference run's trace, or at a frame), and started again on the same data
-// folder: the level comes back as it was, the money is neither lost nor paid twice, and every
-// level is reported started and completed exactly once. These runs are long under the sanitizers,
+// write picked from a reference run's trace, right after a chosen analytics journal line, or at a
+// frame), and started again on the same data folder: the level comes back as it was, the money is
+// neither lost nor paid twice, and every level is reported started and completed exactly once,
+// each report whole. These runs are long under the sanitizers,
 // so they are a test program of their own.
 namespace {
 
