@@ -228,12 +228,22 @@ struct SpriteProgram {
     GLint viewProjection, texture;
 };
 
+// One group of a mesh's instances drawn in a frame: a vertex array and instance buffer of its own, so
+// that two groups of one mesh (opaque and transparent, or two views) do not overwrite each other's
+// data, and a group that did not change since the last frame is not sent again.
+struct InstanceGroup {
+    GLuint vao = 0, buffer = 0;
+    std::vector<float> sent;
+};
+
+// More groups of one mesh in a frame than this share the last one (and send their data each time).
+constexpr size_t kMaxInstanceGroups = 8;
+
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    // Per-instance data of the mesh's last draw: a group that did not change (scenery that stands
-    // still) is not sent again.
-    GLuint instanceVbo = 0;
-    std::vector<float> sentInstances;
+    GLuint vbo = 0, ibo = 0;
+    std::vector<InstanceGroup> groups;
+    uint64_t groupsFrame = 0;  // the frame `nextGroup` counts in
+    size_t nextGroup = 0;
     uint64_t version = 0;
     uint64_t lastUsed = 0;
     std::vector<std::pair<uint32_t, uint32_t>> ranges;  // per submesh: first index, count
@@ -400,7 +410,14 @@ int MaxTextureSide() {
 struct GlesRenderer::Impl {
     LitProgram lit;
     SpriteProgram sprite;
-    GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
+    // Sprites of the shadows, the billboards and the overlay, each in buffers of its own so that a
+    // list that did not change since the last frame is not sent again.
+    struct SpriteStream {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::vector<SpriteVertex> sentVertices;
+        std::vector<uint32_t> sentIndices;
+    };
+    SpriteStream shadowStream, billboardStream, overlayStream;
     GLuint white = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuBatch> batches;
@@ -428,9 +445,11 @@ struct GlesRenderer::Impl {
             Release(b);
         for (auto& [id, t] : textures)
             glDeleteTextures(1, &t.id);
-        glDeleteVertexArrays(1, &spriteVao);
-        glDeleteBuffers(1, &spriteVbo);
-        glDeleteBuffers(1, &spriteIbo);
+        for (SpriteStream* stream : {&shadowStream, &billboardStream, &overlayStream}) {
+            glDeleteVertexArrays(1, &stream->vao);
+            glDeleteBuffers(1, &stream->vbo);
+            glDeleteBuffers(1, &stream->ibo);
+        }
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &atlasTexture);
         glDeleteProgram(lit.id);
@@ -438,11 +457,13 @@ struct GlesRenderer::Impl {
     }
 
     void Release(GpuMesh& m) {
-        gl.ForgetVertexArray(m.vao);
-        glDeleteVertexArrays(1, &m.vao);
+        for (InstanceGroup& g : m.groups) {
+            gl.ForgetVertexArray(g.vao);
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.buffer);
+        }
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
-        glDeleteBuffers(1, &m.instanceVbo);
     }
 
     void Release(GpuBatch& b) {
@@ -480,24 +501,25 @@ struct GlesRenderer::Impl {
         glUseProgram(0);
         glActiveTexture(GL_TEXTURE0);
 
-        glGenVertexArrays(1, &spriteVao);
-        glGenBuffers(1, &spriteVbo);
-        glGenBuffers(1, &spriteIbo);
-        glBindVertexArray(spriteVao);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
-        const GLsizei stride = sizeof(SpriteVertex);
-        auto attr = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t offset) {
-            glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, size, type, normalized, stride,
-                                  reinterpret_cast<const void*>(offset));
-        };
-        attr(0, 3, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, position));
-        attr(1, 2, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, uv));
-        attr(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(SpriteVertex, color));
-        attr(3, 2, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, local));
-        attr(4, 4, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, params));
-        attr(5, 4, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, extra));
+        for (SpriteStream* stream : {&shadowStream, &billboardStream, &overlayStream}) {
+            glGenVertexArrays(1, &stream->vao);
+            glGenBuffers(1, &stream->vbo);
+            glGenBuffers(1, &stream->ibo);
+            glBindVertexArray(stream->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, stream->vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream->ibo);
+            const GLsizei stride = sizeof(SpriteVertex);
+            auto attr = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t offset) {
+                glEnableVertexAttribArray(index);
+                glVertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
+            };
+            attr(0, 3, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, position));
+            attr(1, 2, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, uv));
+            attr(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(SpriteVertex, color));
+            attr(3, 2, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, local));
+            attr(4, 4, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, params));
+            attr(5, 4, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, extra));
+        }
         glBindVertexArray(0);
 
         glGenTextures(1, &white);
@@ -523,42 +545,57 @@ struct GlesRenderer::Impl {
         return true;
     }
 
+    // A vertex array over the mesh's vertices and a new instance buffer.
+    InstanceGroup& AddGroup(GpuMesh& gpu) {
+        InstanceGroup& g = gpu.groups.emplace_back();
+        gl.Call(glGenVertexArrays, 1, &g.vao);
+        gl.Call(glGenBuffers, 1, &g.buffer);
+        gl.BindVertexArray(g.vao);
+        gl.BindArrayBuffer(gpu.vbo);
+        gl.Call(glBindBuffer, GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        const GLsizei stride = sizeof(MeshVertex);
+        auto attr = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t offset) {
+            gl.Call(glEnableVertexAttribArray, index);
+            gl.Call(glVertexAttribPointer, index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
+        };
+        attr(0, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position));
+        attr(1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal));
+        attr(2, 2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv));
+        attr(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshVertex, color));
+        // Locations 4-12: one vec4 each from the group's instance buffer, stepping per instance.
+        gl.BindArrayBuffer(g.buffer);
+        for (GLuint i = 0; i < kInstanceFloats / 4; ++i) {
+            gl.Call(glEnableVertexAttribArray, 4 + i);
+            gl.Call(glVertexAttribPointer, 4 + i, 4, GLenum(GL_FLOAT), GLboolean(GL_FALSE),
+                    GLsizei(kInstanceFloats * sizeof(float)), reinterpret_cast<const void*>(size_t(i) * 4 * sizeof(float)));
+            gl.Call(glVertexAttribDivisor, 4 + i, 1);
+        }
+        return g;
+    }
+
+    // The next group of the mesh's instances in this frame.
+    InstanceGroup& NextGroup(GpuMesh& gpu) {
+        if (gpu.groupsFrame != frameCounter) {
+            gpu.groupsFrame = frameCounter;
+            gpu.nextGroup = 0;
+        }
+        const size_t k = gpu.nextGroup++;
+        if (k < gpu.groups.size()) return gpu.groups[k];
+        if (gpu.groups.size() >= kMaxInstanceGroups) return gpu.groups.back();
+        return AddGroup(gpu);
+    }
+
     GpuMesh& Upload(const Mesh& mesh) {
         GpuMesh& gpu = meshes[mesh.id()];
         gpu.lastUsed = frameCounter;
-        if (gpu.vao && gpu.version == mesh.version()) return gpu;
-        if (!gpu.vao) {
-            gl.Call(glGenVertexArrays, 1, &gpu.vao);
+        if (gpu.vbo && gpu.version == mesh.version()) return gpu;
+        if (!gpu.vbo) {
             gl.Call(glGenBuffers, 1, &gpu.vbo);
             gl.Call(glGenBuffers, 1, &gpu.ibo);
-            gl.Call(glGenBuffers, 1, &gpu.instanceVbo);
-            gl.BindVertexArray(gpu.vao);
-            gl.BindArrayBuffer(gpu.vbo);
-            gl.Call(glBindBuffer, GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-            const GLsizei stride = sizeof(MeshVertex);
-            auto attr = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t offset) {
-                gl.Call(glEnableVertexAttribArray, index);
-                gl.Call(glVertexAttribPointer, index, size, type, normalized, stride,
-                        reinterpret_cast<const void*>(offset));
-            };
-            attr(0, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position));
-            attr(1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal));
-            attr(2, 2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv));
-            attr(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshVertex, color));
-            // Locations 4-12: one vec4 each from the mesh's instance buffer, stepping per instance.
-            gl.BindArrayBuffer(gpu.instanceVbo);
-            for (GLuint i = 0; i < kInstanceFloats / 4; ++i) {
-                gl.Call(glEnableVertexAttribArray, 4 + i);
-                gl.Call(glVertexAttribPointer, 4 + i, 4, GLenum(GL_FLOAT), GLboolean(GL_FALSE),
-                        GLsizei(kInstanceFloats * sizeof(float)),
-                        reinterpret_cast<const void*>(size_t(i) * 4 * sizeof(float)));
-                gl.Call(glVertexAttribDivisor, 4 + i, 1);
-            }
-            gl.BindArrayBuffer(gpu.vbo);
-        } else {
-            gl.BindVertexArray(gpu.vao);
-            gl.BindArrayBuffer(gpu.vbo);
         }
+        // The index buffer is bound through a vertex array of the mesh.
+        gl.BindVertexArray(gpu.groups.empty() ? AddGroup(gpu).vao : gpu.groups.front().vao);
+        gl.BindArrayBuffer(gpu.vbo);
         std::vector<uint32_t> indices;
         gpu.ranges.clear();
         for (const auto& sub : mesh.submeshes) {
@@ -739,15 +776,16 @@ struct GlesRenderer::Impl {
                 AddInstance(next);
                 ++i;
             }
-            if (gpu.sentInstances.size() != instances.size() ||
-                std::memcmp(gpu.sentInstances.data(), instances.data(), instances.size() * sizeof(float)) != 0) {
-                gl.BindArrayBuffer(gpu.instanceVbo);
+            InstanceGroup& group = NextGroup(gpu);
+            if (group.sent.size() != instances.size() ||
+                std::memcmp(group.sent.data(), instances.data(), instances.size() * sizeof(float)) != 0) {
+                gl.BindArrayBuffer(group.buffer);
                 gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
                         static_cast<const void*>(instances.data()), GLenum(GL_STREAM_DRAW));
-                gpu.sentInstances.assign(instances.begin(), instances.end());
+                group.sent.assign(instances.begin(), instances.end());
             }
             gl.BindTexture(texture);
-            gl.BindVertexArray(gpu.vao);
+            gl.BindVertexArray(group.vao);
             gl.DrawInstanced(static_cast<GLsizei>(count), first,
                              static_cast<GLsizei>(instances.size() / kInstanceFloats));
         }
@@ -863,7 +901,8 @@ struct GlesRenderer::Impl {
     // Scissor rectangles are in pixels of the whole frame; `scissorBase` is the view's own rect so
     // that a clipped batch never draws outside it. Batches whose textures are in the atlas and that
     // share a clip rectangle go out as one draw.
-    void DrawSprites(const SpriteList& list, const Matrix4x4& viewProjection, const int baseScissor[4]) {
+    void DrawSprites(const SpriteList& list, const Matrix4x4& viewProjection, const int baseScissor[4],
+                     SpriteStream& stream) {
         if (list.empty()) return;
         // Every texture into the atlas first: packing one may move the others.
         inAtlas.assign(list.batches.size(), 0);
@@ -874,13 +913,22 @@ struct GlesRenderer::Impl {
 
         gl.UseProgram(sprite.id);
         gl.Uniform(sprite.viewProjection, GlCache::Kind::Mat4, viewProjection.m.data(), 16);
-        gl.BindVertexArray(spriteVao);
-        gl.BindArrayBuffer(spriteVbo);
-        gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(SpriteVertex)),
-                static_cast<const void*>(spriteVertices.data()), GLenum(GL_STREAM_DRAW));
-        gl.Call(glBufferData, GL_ELEMENT_ARRAY_BUFFER,
-                static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-                static_cast<const void*>(list.indices.data()), GLenum(GL_STREAM_DRAW));
+        gl.BindVertexArray(stream.vao);
+        auto same = [](const auto& sent, const auto& now) {
+            return sent.size() == now.size() && std::memcmp(sent.data(), now.data(), now.size() * sizeof(now[0])) == 0;
+        };
+        if (!same(stream.sentVertices, spriteVertices)) {
+            gl.BindArrayBuffer(stream.vbo);
+            gl.Call(glBufferData, GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(SpriteVertex)),
+                    static_cast<const void*>(spriteVertices.data()), GLenum(GL_STREAM_DRAW));
+            stream.sentVertices.assign(spriteVertices.begin(), spriteVertices.end());
+        }
+        if (!same(stream.sentIndices, list.indices)) {
+            gl.Call(glBufferData, GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                    static_cast<const void*>(list.indices.data()), GLenum(GL_STREAM_DRAW));
+            stream.sentIndices.assign(list.indices.begin(), list.indices.end());
+        }
         auto scissorOf = [&](const SpriteBatch& b, int (&out)[4]) {
             if (!b.clipped) {
                 std::copy(baseScissor, baseScissor + 4, out);
@@ -918,7 +966,7 @@ struct GlesRenderer::Impl {
             gl.Scissor(rect[0], rect[1], rect[2], rect[3]);
             gl.BindTexture(pooled ? atlasTexture : TextureFor(first.texture.get()));
             // Uploads in TextureFor may have bound another vertex array's state: keep ours.
-            gl.BindVertexArray(spriteVao);
+            gl.BindVertexArray(stream.vao);
             gl.Draw(static_cast<GLsizei>(count), first.firstIndex);
         }
         gl.Scissor(baseScissor[0], baseScissor[1], baseScissor[2], baseScissor[3]);
@@ -969,7 +1017,7 @@ struct GlesRenderer::Impl {
             BuildShadows(view.shadows);
             gl.Enable(GL_CULL_FACE, false);
             gl.Enable(GL_POLYGON_OFFSET_FILL, true);
-            DrawSprites(shadowList, viewProjection, rect);
+            DrawSprites(shadowList, viewProjection, rect, shadowStream);
             gl.Enable(GL_POLYGON_OFFSET_FILL, false);
         }
         if (!view.transparent.empty()) {
@@ -978,7 +1026,7 @@ struct GlesRenderer::Impl {
         }
         if (!view.billboards.empty()) {
             gl.Enable(GL_CULL_FACE, false);
-            DrawSprites(view.billboards, viewProjection, rect);
+            DrawSprites(view.billboards, viewProjection, rect, billboardStream);
         }
     }
 };
@@ -1017,8 +1065,14 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     d.gl.Viewport(0, 0, d.width, d.height);
     d.gl.Scissor(0, 0, d.width, d.height);
     d.gl.DepthMask(true);
-    d.gl.ClearColor(frame.clearWithoutCamera.r, frame.clearWithoutCamera.g, frame.clearWithoutCamera.b);
-    d.gl.Call(glClear, GLbitfield(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    // A first camera that clears the whole frame leaves nothing for a clear of the frame's own.
+    const CameraView* first = frame.views.empty() ? nullptr : &frame.views.front();
+    const bool covered = first && first->clearColor && first->x <= 0 && first->y <= 0 &&
+                         first->x + first->width >= d.width && first->y + first->height >= d.height;
+    if (!covered) {
+        d.gl.ClearColor(frame.clearWithoutCamera.r, frame.clearWithoutCamera.g, frame.clearWithoutCamera.b);
+        d.gl.Call(glClear, GLbitfield(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    }
 
     for (const CameraView& view : frame.views)
         d.RenderView(view, frame.lighting);
@@ -1029,7 +1083,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
         d.gl.Enable(GL_CULL_FACE, false);
         d.gl.Enable(GL_BLEND, true);
         const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, float(d.width), 0.0f, float(d.height), -1.0f, 1.0f);
-        d.DrawSprites(*frame.overlay, pixels, full);
+        d.DrawSprites(*frame.overlay, pixels, full, d.overlayStream);
     }
     d.last.glCalls = d.gl.calls - callsBefore;
     d.last.draws = d.gl.draws - drawsBefore;

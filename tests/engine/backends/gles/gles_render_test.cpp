@@ -433,6 +433,96 @@ TEST_F(GlesRenderTest, MergedStaticSceneryLooksAsItDoesDrawnMeshByMesh) {
 }
 
 
+// The frame is cleared once: by a camera that covers it with its background, or else by the frame's
+// own colour, which shows wherever no camera clears.
+TEST_F(GlesRenderTest, WhatNoCameraClearsShowsTheFramesOwnColour) {
+    const RGBA8 none{20, 20, 26, 255}, sky{0, 255, 0, 255};
+    const struct {
+        const char* what;
+        int x, width;
+        bool clearColor;
+        RGBA8 left, right;
+    } cases[] = {
+        {"whole frame", 0, kWidth, true, sky, sky},
+        {"left half", 0, kWidth / 2, true, sky, none},
+        {"right half", kWidth / 2, kWidth - kWidth / 2, true, none, sky},
+        {"depth only", 0, kWidth, false, none, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderFrame frame;
+        frame.width = kWidth;
+        frame.height = kHeight;
+        frame.clearWithoutCamera = Color::FromRGBA8(none);
+        CameraView view;
+        view.x = c.x;
+        view.width = c.width;
+        view.height = kHeight;
+        view.clearColor = c.clearColor;
+        view.background = Color::FromRGBA8(sky);
+        view.projection = Matrix4x4::Perspective(60.0f, 1.0f, 0.3f, 100.0f);
+        frame.views.push_back(view);
+        // Last frame's pixels must not survive: paint the frame first.
+        RenderFrame paint;
+        paint.width = kWidth;
+        paint.height = kHeight;
+        paint.clearWithoutCamera = Color(1, 0, 0, 1);
+        renderer_->Render(paint);
+        renderer_->Render(frame);
+        const CapturedImage image = Capture();
+        ExpectColor(image, kWidth / 4, kHeight / 2, c.left, 1);
+        ExpectColor(image, kWidth * 3 / 4, kHeight / 2, c.right, 1);
+    }
+}
+
+
+// Data sent last frame is not sent again: one mesh drawn opaque and transparent keeps a buffer per
+// group, and an overlay that did not change keeps its vertices. What did change is sent and shows.
+TEST_F(GlesRenderTest, UnchangedInstancesAndSpritesAreNotSentAgainButChangesShow) {
+    auto box = Mesh::Box();
+    Material red("Red", Color(1, 0, 0, 1), ShaderKind::Unlit);
+    Material glass("Glass", Color(0, 0, 1, 0.5f), ShaderKind::Unlit);
+    glass.transparent = true;
+    RenderFrame frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    CameraView view;
+    view.width = kWidth;
+    view.height = kHeight;
+    view.background = Color(0, 1, 0, 1);
+    view.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -5}).inverse();
+    view.projection = Matrix4x4::Perspective(60.0f, float(kWidth) / float(kHeight), 0.3f, 100.0f);
+    view.opaque.push_back({box.get(), 0, &red, nullptr, Matrix4x4::Translate({1, 0, 0}), red.color(), 5.0f});
+    view.transparent.push_back({box.get(), 0, &glass, nullptr, Matrix4x4::Translate({-1, 0, 0}), glass.color(), 5.0f});
+    frame.views.push_back(view);
+    SpriteList overlay;
+    AddShape(overlay, ShapeVertex(ShapeKind::RoundedRect, Color::white, 20, 10), 30, 220);
+    frame.overlay = &overlay;
+
+    renderer_->Render(frame);
+    const uint64_t first = renderer_->lastFrameStats().glCalls;
+    renderer_->Render(frame);
+    const uint64_t again = renderer_->lastFrameStats().glCalls;
+    EXPECT_LE(again + 4, first) << "two instance groups and the overlay's two buffers not sent again";
+    const CapturedImage same = Capture();
+    ExpectColor(same, 100, 120, {255, 0, 0, 255});
+    ExpectColor(same, 60, 120, {0, 128, 127, 255}, 8);
+    ExpectColor(same, 30, 20, {255, 255, 255, 255});
+
+    frame.views[0].transparent[0].color = Color(1, 1, 0, 0.5f);
+    overlay.Clear();
+    AddShape(overlay, ShapeVertex(ShapeKind::RoundedRect, Color(1, 0, 1, 1), 20, 10), 30, 220);
+    renderer_->Render(frame);
+    EXPECT_GT(renderer_->lastFrameStats().glCalls, again);
+    const CapturedImage changed = Capture();
+    ExpectColor(changed, 100, 120, {255, 0, 0, 255});
+    ExpectColor(changed, 60, 120, {128, 255, 0, 255}, 8);
+    ExpectColor(changed, 30, 20, {255, 0, 255, 255});
+    renderer_->Render(frame);
+    EXPECT_EQ(renderer_->lastFrameStats().glCalls, again);
+}
+
+
 TEST_F(GlesRenderTest, TheLightRayBandMovesAcrossALitMeshWithItsOffset) {
     World world;
     RenderSystem::SetRenderer(renderer_.get());
