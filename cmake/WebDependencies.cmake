@@ -6,6 +6,10 @@ set(SY_WEB ON)
 option(SY_WEB_TESTS "Build the unit tests that need no window, to run under node" OFF)
 set(SY_BUILD_TESTS ${SY_WEB_TESTS} CACHE BOOL "" FORCE)
 set(SY_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+# Code built for size, so the page (code and assets) fits a playable-ad slot. -Os objects drew no 3D
+# scene while sibling calls were on (see sy_web_options below); with them off they draw what -O2 does.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 
 set(web_include "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${web_include}")
