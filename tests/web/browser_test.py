@@ -17,6 +17,7 @@ import gzip
 import http.server
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -57,8 +58,9 @@ class Server:
         self.thread.start()
 
     def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.thread.is_alive():
+            self.httpd.shutdown()
+            self.httpd.server_close()
 
 
 def desktop_digest(binary, seed, levels):
@@ -98,24 +100,49 @@ class Session:
                        deviceScaleFactor=RATIO, mobile=True)
         self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
+    def wait(self, expression, timeout, what):
+        """Polls a page expression until it is truthy; a page that stopped (an abort) fails at once."""
+        seen = len(self.page.console)
+
+        def threw():
+            thrown = [text for level, text in self.page.console[seen:] if level == "exception"]
+            return "the page threw: " + thrown[0] if thrown else None
+
+        value = self.page.wait_for(
+            "(() => { if (typeof Module !== 'object') return null;"
+            " if (Module.syAborted) return {aborted: String(Module.syAborted)};"
+            " const value = (%s); return value ? {value: value} : null; })()" % expression, timeout, what, threw)
+        if "aborted" in value:
+            raise Failed("%s: the game stopped: %s" % (what, value["aborted"]))
+        return value["value"]
+
     def open(self, query):
         """Navigates to the page with a query and waits until the game runs its frames."""
         self.page.navigate(self.base + query)
-        self.page.wait_for("typeof Module === 'object' && (!!Module.syResult ||"
-                           " (!!Module.syProbe && Module.syProbe().frames > 0))", 60,
-                           "the game's first frame after opening " + query)
+        self.wait("!!Module.syResult || (!!Module.syProbe && Module.syProbe().frames > 0)", 120,
+                  "the game's first frame after opening " + query)
 
     def result(self, query, timeout):
         """Opens the page for a run that ends (levels or frames) and returns its summary."""
         self.open(query)
-        result = self.page.wait_for("typeof Module === 'object' && Module.syResult", timeout,
-                                    "the end of the run " + query)
+        result = self.wait("Module.syResult", timeout, "the end of the run " + query)
         if result.get("code") != 0:
             raise Failed("%s ended with code %s: %s" % (query, result.get("code"), result.get("message")))
         return json.loads(result["summary"])
 
+    def synced(self, timeout=60):
+        """Waits until the page's data folder has reached the browser's storage."""
+        self.wait("!!Module.syStorage && Module.syStorage.ready &&"
+                  " !(Module.syStorage.syncing || Module.syStorage.again || Module.syStorage.timer)",
+                  timeout, "the data folder's sync to the browser's storage")
+
     def probe(self):
         return self.page.evaluate("Module.syProbe ? Module.syProbe() : null")
+
+    def frames_past(self, count, timeout, what):
+        """Waits until the game has run `count` more frames than now and returns the probe then."""
+        start = self.probe()["frames"]
+        return self.wait("Module.syProbe().frames >= %d && Module.syProbe()" % (start + count), timeout, what)
 
     def touch(self, kind, x, y):
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
@@ -206,6 +233,8 @@ def main():
     figures.append(against(packed, GZIP_GOAL, "size %.2f MB gzipped (goal < 2 MB)" % (packed / 1e6),
                            lambda v, g: v < g))
 
+    # A run stopped from outside (a CI timeout) still closes the browser and the server below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     server = Server(args.web_dir)
     session = None
     try:
@@ -240,6 +269,7 @@ def main():
             if summary.get("levelsCompleted") != 2:
                 raise Failed("completed %s levels of 2" % summary.get("levelsCompleted"))
             state["money"], state["level"] = summary["money"], summary["level"]
+            session.synced()
             return "level %s, money %s" % (summary["level"], summary["money"])
 
         check("autoplay completes two levels", two_levels)
@@ -258,29 +288,28 @@ def main():
 
         def drag_moves():
             session.open("")
-            session.page.pump(1.0)
-            before = session.probe()
-            if not before or before.get("player") is None:
-                raise Failed("the page exposes no character position (Module.syProbe)")
+            # The yard settles (the level's first frames) before the finger goes down.
+            session.wait("Module.syProbe().player !== null", 60, "the character in the yard")
+            before = session.frames_past(30, 120, "the yard's first half second")["player"]
             x, y = WIDTH / 2, HEIGHT * 0.75
             session.touch("touchStart", x, y)
-            for step in range(1, 31):
-                session.touch("touchMove", x, y - 2 * min(step, 20))
-                session.page.pump(1 / 30)
-            session.page.pump(0.5)
+            # The finger slides up over 20 frames and is held for 40 more, so the joystick is seen
+            # however slowly the machine draws.
+            for step in range(1, 21):
+                session.touch("touchMove", x, y - 2 * step)
+                session.frames_past(1, 60, "a frame while the finger moves")
+            after = session.frames_past(40, 120, "the frames while the finger is held")["player"]
             session.touch("touchEnd", 0, 0)
-            after = session.probe()
-            moved = sum((a - b) ** 2 for a, b in zip(after["player"], before["player"])) ** 0.5
+            moved = sum((a - b) ** 2 for a, b in zip(after, before)) ** 0.5
             if moved < 0.5:
-                raise Failed("the character moved %.2f units (from %s to %s)" % (
-                    moved, before["player"], after["player"]))
+                raise Failed("the character moved %.2f units (from %s to %s)" % (moved, before, after))
             return "moved %.1f units" % moved
 
         check("a finger drag moves the character", drag_moves)
 
         def yard_picture():
             session.open("?autoplay=1")
-            session.page.pump(3.0)
+            session.frames_past(120, 180, "two seconds of the autoplaying yard")
             shot = base64.b64decode(session.page.send("Page.captureScreenshot", format="png")["data"])
             if args.screenshot:
                 with open(args.screenshot, "wb") as f:
@@ -299,8 +328,8 @@ def main():
                 "({js: performance.memory ? performance.memory.usedJSHeapSize : null,"
                 " jsTotal: performance.memory ? performance.memory.totalJSHeapSize : null,"
                 " wasm: Module.HEAP8 ? Module.HEAP8.length : null})")
-            metrics = {m["name"]: m["value"] for m in session.page.send("Performance.getMetrics").get("metrics", [])} \
-                if session.page.send("Performance.enable") is not None else {}
+            session.page.send("Performance.enable")
+            metrics = {m["name"]: m["value"] for m in session.page.send("Performance.getMetrics").get("metrics", [])}
             state["memory"] = (memory, metrics)
             return described
 
@@ -339,10 +368,7 @@ def main():
     finally:
         if session:
             session.close()
-        try:
-            server.stop()
-        except Exception:
-            pass
+        server.stop()
 
     for line in figures:
         print("browser_test: budget: " + line)

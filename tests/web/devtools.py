@@ -4,6 +4,7 @@ over a WebSocket, and collects the page's console messages and exceptions as the
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -47,7 +48,8 @@ class Browser:
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
-        self.process = subprocess.Popen(args, stdout=self.log, stderr=subprocess.STDOUT)
+        # A session of its own, so closing ends the renderer and GPU processes with the browser.
+        self.process = subprocess.Popen(args, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
         self.port = self._wait_for_port()
 
     def _wait_for_port(self):
@@ -85,13 +87,17 @@ class Browser:
         return Page(pages[0]["webSocketDebuggerUrl"])
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
             try:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
-                self.process.kill()
+                os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait()
+            # Children that outlive the browser by a moment go too.
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
@@ -162,13 +168,17 @@ class Page:
                 expression, details.get("exception", {}).get("description") or details.get("text")))
         return result.get("result", {}).get("value")
 
-    def wait_for(self, expression, timeout, what):
-        """Polls an expression until it is truthy and returns its value."""
+    def wait_for(self, expression, timeout, what, give_up=None):
+        """Polls an expression until it is truthy and returns its value; give_up() naming a reason
+        (the page threw) ends the wait early."""
         deadline = time.monotonic() + timeout
         while True:
             value = self.evaluate(expression)
             if value:
                 return value
+            reason = give_up() if give_up else None
+            if reason:
+                raise DevToolsError("%s: %s" % (what, reason))
             if time.monotonic() > deadline:
                 raise DevToolsError("%s: not within %d s" % (what, timeout))
             self.pump(0.1)
