@@ -324,6 +324,7 @@ def main():
                 " else done(n * 1000 / (performance.now() - t0)); }; requestAnimationFrame(tick); })",
                 await_promise=True, timeout=30)
             state["fps"] = fps
+            state["load"] = os.getloadavg()[0]
             memory = session.page.evaluate(
                 "({js: performance.memory ? performance.memory.usedJSHeapSize : null,"
                 " jsTotal: performance.memory ? performance.memory.totalJSHeapSize : null,"
@@ -350,8 +351,10 @@ def main():
             figures.append(against(state["firstFrame"], FIRST_FRAME_GOAL, "first frame %.2f s after navigation"
                                    " (goal <= 1 s)" % state["firstFrame"], lambda v, g: v <= g))
         if state.get("fps") is not None:
+            # SwiftShader draws on the CPU: the machine's load is part of the figure.
             figures.append(against(state["fps"], FPS_GOAL, "%.0f frames a second on SwiftShader while autoplaying"
-                                   " (goal 60)" % state["fps"], lambda v, g: v >= g - 1))
+                                   " (goal 60; load average %.1f on %d cores)" % (
+                                       state["fps"], state["load"], os.cpu_count()), lambda v, g: v >= g - 1))
         if state.get("memory"):
             memory, metrics = state["memory"]
             parts = []
