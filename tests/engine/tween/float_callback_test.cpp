@@ -43,7 +43,9 @@ TEST(FloatCallback, EachKindOfCallableIsCalledAndKeptWhereItFits) {
          [](float* out) {
              return FloatCallback([out, a = 1, b = 2](float x) { *out = x + float(b - a - 1); });
          },
-         true},
+         // Inline holds two pointers: room for two ints beside one where pointers are 8 bytes, not
+         // where they are 4 (wasm32).
+         sizeof(float*) + 2 * sizeof(int) <= 2 * sizeof(void*)},
         {"lambda capturing three pointers",
          [](float* out) {
              float* a = out;
