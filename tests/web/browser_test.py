@@ -198,6 +198,7 @@ def main():
     parser.add_argument("--chromium", help="the browser (default: chromium on the PATH)")
     parser.add_argument("--screenshot", help="also write the yard's screenshot here")
     args = parser.parse_args()
+    sys.stdout.reconfigure(line_buffering=True)  # each check's line as it ends, in a log too
 
     if not os.path.isfile(os.path.join(args.web_dir, "index.html")):
         print("browser_test: %s has no index.html: build it with scripts/web" % args.web_dir, file=sys.stderr)
