@@ -8,16 +8,27 @@
 
 namespace app {
 
-std::shared_ptr<engine::IAudioBackend> ChooseAudioBackend(const Options& options, bool windowed) {
-    if (!windowed || options.mute) return std::make_shared<engine::SilentAudioBackend>();
-    std::string error;
-    std::shared_ptr<engine::OpenAlAudioBackend> device = engine::OpenAlAudioBackend::Open(error);
-    if (!device) {
-        engine::Log::Warning("[Audio] playing without sound: " + error);
+OpenedAudioDevice OpenAudioDevice() {
+    OpenedAudioDevice opened;
+    std::shared_ptr<engine::OpenAlAudioBackend> device = engine::OpenAlAudioBackend::Open(opened.error);
+    if (device) opened.deviceName = device->deviceName();
+    opened.device = std::move(device);
+    return opened;
+}
+
+std::shared_ptr<engine::IAudioBackend> ChooseAudioBackend(const Options& options, OpenedAudioDevice opened) {
+    if (options.mute) return std::make_shared<engine::SilentAudioBackend>();
+    if (!opened.device) {
+        engine::Log::Warning("[Audio] playing without sound: " + opened.error);
         return std::make_shared<engine::SilentAudioBackend>();
     }
-    engine::Log::Message("[Audio] " + device->deviceName());
-    return device;
+    engine::Log::Message("[Audio] " + opened.deviceName);
+    return std::move(opened.device);
+}
+
+std::shared_ptr<engine::IAudioBackend> ChooseAudioBackend(const Options& options, bool windowed) {
+    if (!windowed || options.mute) return std::make_shared<engine::SilentAudioBackend>();
+    return ChooseAudioBackend(options, OpenAudioDevice());
 }
 
 }  // namespace app

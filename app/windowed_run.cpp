@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -46,6 +47,11 @@ void ApplyScreenOptions(const Options& options) {
 
 int RunWindowed(const Options& options, StartFunction start) {
     ApplyScreenOptions(options);
+    // The sound device opens on a thread of its own while the window and its GL driver load: both
+    // mostly wait on the system (on a phone, either may take tens of milliseconds). Nothing of it
+    // is logged or played before it is taken below.
+    std::future<OpenedAudioDevice> audioDevice;
+    if (!options.mute) audioDevice = std::async(std::launch::async, &OpenAudioDevice);
     engine::WindowSettings settings;
     settings.width = engine::Screen::width();
     settings.height = engine::Screen::height();
@@ -72,7 +78,8 @@ int RunWindowed(const Options& options, StartFunction start) {
 
     // A device that can rumble plays the haptic patterns; otherwise they stay log lines.
     const engine::Haptics::InstallScope haptics(engine::SdlHaptics::Create());
-    const engine::AudioOutput::InstallScope audio(ChooseAudioBackend(options, true));
+    const engine::AudioOutput::InstallScope audio(
+        ChooseAudioBackend(options, audioDevice.valid() ? audioDevice.get() : OpenedAudioDevice{}));
 
     // A recorded or replayed run keeps its wall clock in step with its frames, as a headless run
     // does, so everything timed by the clock (the gap between ads) plays the same again.
