@@ -104,7 +104,13 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    const uint64_t version = worldVersion();
+    if (worldRotationVersion_ != version) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        worldRotationVersion_ = version;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -125,17 +131,37 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const uint64_t epoch = epoch_.load(std::memory_order_relaxed);
-    if (worldMatrixEpoch_ == epoch) return worldMatrix_;
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    worldMatrixEpoch_ = epoch;
+const Matrix4x4& Transform::WorldMatrix(uint64_t& version) const {
+    if (!parent_) {
+        version = version_;
+        if (worldMatrixVersion_ != version) {
+            worldMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+            worldMatrixVersion_ = version;
+        }
+        return worldMatrix_;
+    }
+    const Matrix4x4& parentMatrix = parent_->WorldMatrix(version);
+    if (version_ > version) version = version_;
+    if (worldMatrixVersion_ != version) {
+        worldMatrix_ = parentMatrix * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        worldMatrixVersion_ = version;
+    }
     return worldMatrix_;
 }
 
+Matrix4x4 Transform::localToWorldMatrix() const {
+    uint64_t version = 0;
+    return WorldMatrix(version);
+}
+
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
+    uint64_t version = 0;
+    const Matrix4x4& world = WorldMatrix(version);
+    if (inverseVersion_ != version) {
+        inverse_ = world.inverse();
+        inverseVersion_ = version;
+    }
+    return inverse_;
 }
 
 void Transform::Rotate(const Vector3& e) {

@@ -65,24 +65,44 @@ public:
     // chain of parents key on it).
     static uint64_t parentEpoch() { return parentEpoch_.load(std::memory_order_relaxed); }
 
+    // Grows whenever this transform's world pose may have changed: its own local values or parent,
+    // or those of any transform above it. Values set again unchanged leave it. A cache of something
+    // made from the world pose keeps the figure it was made at and compares.
+    uint64_t worldVersion() const {
+        uint64_t v = version_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            v = t->version_ > v ? t->version_ : v;
+        return v;
+    }
+
 private:
     friend class SceneObject;
     friend class World;
     void DetachFromParent();
 
-    // World matrices are cached; any change to any transform's local values or parent makes every
-    // cached one stale. Values set again unchanged (layout does that each frame) change nothing.
+    // Every change takes a number from one counter, so the largest along a chain of parents grows
+    // whenever anything on it changes, a new parent included. Values set again unchanged (layout
+    // does that each frame) change nothing.
     template <class V>
     void Assign(V& field, const V& value) {
         if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
         field = value;
         Moved();
     }
-    static void Moved() { epoch_.fetch_add(1, std::memory_order_relaxed); }
-    static inline std::atomic<uint64_t> epoch_{1};
+    void Moved() { version_ = NextVersion(); }
+    static uint64_t NextVersion() { return versions_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // The cached world matrix, brought up to date; `version` is set to worldVersion().
+    const Matrix4x4& WorldMatrix(uint64_t& version) const;
+
+    static inline std::atomic<uint64_t> versions_{0};
     static inline std::atomic<uint64_t> parentEpoch_{1};
+    uint64_t version_ = NextVersion();
+    mutable uint64_t worldMatrixVersion_ = 0;
+    mutable uint64_t worldRotationVersion_ = 0;
+    mutable uint64_t inverseVersion_ = 0;
     mutable Matrix4x4 worldMatrix_;
-    mutable uint64_t worldMatrixEpoch_ = 0;
+    mutable Matrix4x4 inverse_;  // of worldMatrix_
+    mutable Quaternion worldRotation_;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -171,7 +171,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
     object->transform_ = object->AddComponent<Transform>();
     if (parent) {
         object->transform_->parent_ = parent;
-        Transform::Moved();
+        object->transform_->Moved();
         parent->children_.push_back(object->transform_);
         object->activeInHierarchy_ = parent->sceneObject()->activeInHierarchy();
     }
