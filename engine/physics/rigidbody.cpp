@@ -20,5 +20,8 @@ void Rigidbody::OnEnable() {
 void Rigidbody::OnDisable() {
     internal::PhysicsWorld::Of(world()).Remove(*this);
 }
+void Rigidbody::OnDestroy() {
+    internal::PhysicsWorld::Of(world()).Destroyed(*this);
+}
 
 }  // namespace engine

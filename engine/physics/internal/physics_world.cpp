@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "engine/core/assert.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -27,12 +29,13 @@ namespace {
 constexpr float kPushSlop = 1e-5f;
 constexpr int kPushIterations = 4;
 
+// Where the item goes in a list ordered by sequence; null when it is in the list already.
 template <class T>
-void InsertBySequence(std::vector<T*>& list, T* item) {
+std::optional<size_t> SlotBySequence(const std::vector<T*>& list, const T* item) {
     auto it = std::lower_bound(list.begin(), list.end(), item,
                                [](const T* x, const T* y) { return x->sequence() < y->sequence(); });
-    if (it != list.end() && *it == item) return;
-    list.insert(it, item);
+    if (it != list.end() && *it == item) return std::nullopt;
+    return static_cast<size_t>(it - list.begin());
 }
 
 Vector3 AbsScale(const Transform& t) {
@@ -52,12 +55,25 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 
 void PhysicsWorld::Add(Collider& c) {
     if (c.sequence_ == 0) c.sequence_ = nextSequence_++;
-    InsertBySequence(colliders_, &c);
+    const std::optional<size_t> slot = SlotBySequence(colliders_, &c);
+    if (!slot) return;
+    colliders_.insert(colliders_.begin() + static_cast<std::ptrdiff_t>(*slot), &c);
+    cache_.insert(cache_.begin() + static_cast<std::ptrdiff_t>(*slot), CachedShape{});
+    ++ownersChanges_;
 }
 
 void PhysicsWorld::Remove(Collider& c) {
-    std::erase(colliders_, &c);
-    cache_.erase(&c);
+    const size_t i = IndexOf(c);
+    if (i == colliders_.size()) return;
+    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(i));
+    cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(i));
+    ++ownersChanges_;
+}
+
+size_t PhysicsWorld::IndexOf(const Collider& c) const {
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), &c,
+                               [](const Collider* x, const Collider* y) { return x->sequence_ < y->sequence_; });
+    return it != colliders_.end() && *it == &c ? static_cast<size_t>(it - colliders_.begin()) : colliders_.size();
 }
 
 void PhysicsWorld::Destroyed(Collider& c) {
@@ -78,11 +94,19 @@ void PhysicsWorld::Destroyed(Collider& c) {
 
 void PhysicsWorld::Add(Rigidbody& b) {
     if (b.sequence_ == 0) b.sequence_ = nextSequence_++;
-    InsertBySequence(bodies_, &b);
+    if (const std::optional<size_t> slot = SlotBySequence(bodies_, &b))
+        bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(*slot), &b);
+    ++ownersChanges_;
 }
 
 void PhysicsWorld::Remove(Rigidbody& b) {
     std::erase(bodies_, &b);
+    ++ownersChanges_;
+}
+
+void PhysicsWorld::Destroyed(Rigidbody&) {
+    // A disabled body in front of another on the same object hid it from attachedRigidbody().
+    ++ownersChanges_;
 }
 
 void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
@@ -170,44 +194,55 @@ void PhysicsWorld::MoveBodies(float dt) {
     }
 }
 
-const WorldShape& PhysicsWorld::CachedShapeOf(const Collider& c) {
-    const Matrix4x4 world = c.transform()->localToWorldMatrix();
+const WorldShape& PhysicsWorld::CachedShapeOf(size_t index) const {
+    const Collider& c = *colliders_[index];
     // Everything besides the transform that the world shape is made from.
-    float values[8] = {c.center.x, c.center.y, c.center.z, float(static_cast<int>(c.shape_)), 0.0f, 0.0f, 0.0f, 0.0f};
+    float values[8] = {c.center.x, c.center.y, c.center.z, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     switch (c.shape_) {
-        case Collider::Shape::Sphere: values[4] = static_cast<const SphereCollider&>(c).radius; break;
+        case Collider::Shape::Sphere: values[3] = static_cast<const SphereCollider&>(c).radius; break;
         case Collider::Shape::Box: {
             const Vector3 size = static_cast<const BoxCollider&>(c).size;
-            values[4] = size.x;
-            values[5] = size.y;
-            values[6] = size.z;
+            values[3] = size.x;
+            values[4] = size.y;
+            values[5] = size.z;
             break;
         }
         case Collider::Shape::Capsule: {
             const auto& k = static_cast<const CapsuleCollider&>(c);
-            values[4] = k.radius;
-            values[5] = k.height;
-            values[6] = float(k.direction);
+            values[3] = k.radius;
+            values[4] = k.height;
+            std::memcpy(&values[5], &k.direction, sizeof k.direction);
             break;
         }
     }
-    auto [it, added] = cache_.try_emplace(&c);
-    CachedShape& cached = it->second;
-    if (added || std::memcmp(&cached.world, &world, sizeof world) != 0 ||
-        std::memcmp(cached.values, values, sizeof values) != 0) {
-        cached.world = world;
+    CachedShape& cached = cache_[index];
+    const uint64_t version = c.transform()->worldVersion();
+    if (cached.worldVersion != version || std::memcmp(cached.values, values, sizeof values) != 0) {
+        cached.worldVersion = version;
         std::memcpy(cached.values, values, sizeof values);
         cached.shape = ShapeOf(c);
     }
     return cached.shape;
 }
 
+WorldShape PhysicsWorld::ShapeInUse(const Collider& c) const {
+    const size_t i = IndexOf(c);
+    SY_ASSERT(i < colliders_.size(), "ShapeInUse of a collider that takes no part");
+    return i < colliders_.size() ? CachedShapeOf(i) : ShapeOf(c);
+}
+
 void PhysicsWorld::BuildShapes() {
-    shapes_.resize(colliders_.size());
-    owners_.resize(colliders_.size());
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        shapes_[i] = CachedShapeOf(*colliders_[i]);
-        owners_[i] = colliders_[i]->attachedRigidbody();
+    const size_t n = colliders_.size();
+    shapes_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        shapes_[i] = CachedShapeOf(i);
+    const uint64_t parents = Transform::parentEpoch();
+    if (ownersBuiltAt_ != ownersChanges_ || ownersParentEpoch_ != parents || owners_.size() != n) {
+        owners_.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            owners_[i] = colliders_[i]->attachedRigidbody();
+        ownersBuiltAt_ = ownersChanges_;
+        ownersParentEpoch_ = parents;
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -31,14 +30,20 @@ public:
     void Destroyed(Collider& c);
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
+    void Destroyed(Rigidbody& b);
 
+    // The shape made from the collider as it stands now.
     static WorldShape ShapeOf(const Collider& c);
+    // The same shape as the steps and queries use it: kept from earlier while nothing it is made
+    // from has changed. Only for enabled colliders.
+    WorldShape ShapeInUse(const Collider& c) const;
     template <class Visit>
     void ForEachCollider(LayerMask mask, QueryTriggerInteraction triggers, Visit&& visit) const {
-        for (Collider* c : colliders_) {
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            Collider* c = colliders_[i];
             if (!mask.Contains(c->sceneObject()->layer())) continue;
             if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
-            visit(*c, ShapeOf(*c));
+            visit(*c, CachedShapeOf(i));
         }
     }
 
@@ -58,14 +63,15 @@ private:
     };
     enum class Call { Enter, Stay, Exit };
 
-    // A collider's world shape with what it was made from: reused while the transform's world
-    // matrix and the collider's own values stay the same.
+    // A collider's world shape with what it was made from: reused while its transform's world
+    // version and the collider's own values stay the same. Version 0: not made yet.
     struct CachedShape {
-        Matrix4x4 world;
-        float values[8];
+        uint64_t worldVersion = 0;
+        float values[8] = {};
         WorldShape shape;
     };
-    const WorldShape& CachedShapeOf(const Collider& c);
+    const WorldShape& CachedShapeOf(size_t index) const;
+    size_t IndexOf(const Collider& c) const;
 
     void MoveBodies(float dt);
     void BuildShapes();
@@ -76,16 +82,19 @@ private:
 
     World& world_;
     std::vector<Collider*> colliders_;
+    mutable std::vector<CachedShape> cache_;  // indexed like colliders_
     std::vector<Rigidbody*> bodies_;
     uint64_t nextSequence_ = 1;
     uint32_t ignore_[32] = {};
 
     // Per step, indexed like colliders_.
     std::vector<WorldShape> shapes_;
+    // Each collider's attached body. It changes only with the list of colliders, a body's enabling,
+    // disabling or destruction (each counted in ownersChanges_), or a new parent anywhere.
     std::vector<Rigidbody*> owners_;
+    uint64_t ownersChanges_ = 1, ownersBuiltAt_ = 0, ownersParentEpoch_ = 0;
     std::vector<Contact> contacts_, found_;
     std::vector<std::pair<Call, Contact>> calls_;
-    std::unordered_map<const Collider*, CachedShape> cache_;
 };
 
 }  // namespace engine::internal

@@ -11,6 +11,7 @@
 #include "engine/data/reflection_json.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/internal/physics_world.h"
 #include "engine/physics/internal/shapes.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -434,6 +435,113 @@ TEST_F(PhysicsTest, ShapesFollowTheirCollidersValuesAndParentsBetweenSteps) {
         c.apply();
         EXPECT_EQ(Step(), c.want) << c.what;
     }
+}
+
+bool SameShape(const internal::WorldShape& x, const internal::WorldShape& y) {
+    return x.kind == y.kind && x.a == y.a && x.b == y.b && x.radius == y.radius && x.center == y.center &&
+           x.axis[0] == y.axis[0] && x.axis[1] == y.axis[1] && x.axis[2] == y.axis[2] && x.half == y.half &&
+           x.bounds.min == y.bounds.min && x.bounds.max == y.bounds.max;
+}
+
+// Shapes are kept between steps while nothing they are made from changes. After every kind of
+// change (and a step that uses them) the kept shape of each collider must be the fresh one exactly.
+TEST_F(PhysicsTest, KeptShapesMatchAFreshShapeAfterEveryChange) {
+    SceneObject* top = world.CreateObject("top");
+    SceneObject* arm = world.CreateObject("arm", top->transform());
+    SceneObject* spare = world.CreateObject("spare");
+    auto* sphere = arm->AddComponent<SphereCollider>();
+    SceneObject* boxObject = world.CreateObject("box", arm->transform());
+    auto* box = boxObject->AddComponent<BoxCollider>();
+    SceneObject* capsuleObject = world.CreateObject("capsule", top->transform());
+    auto* capsule = capsuleObject->AddComponent<CapsuleCollider>();
+    SphereCollider* ball = Make<SphereCollider>("ball", {0, 0, 0});
+    Body(ball, {1, 0, 0});
+    boxObject->transform()->SetLocalPosition({1, 0, 0});
+    capsuleObject->transform()->SetLocalEulerAngles({0, 0, 30});
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the top moves", [&] { top->transform()->SetPosition({0, 2, 0}); }},
+        {"the top scales unevenly", [&] { top->transform()->SetLocalScale({1, 3, 0.5f}); }},
+        {"the arm turns", [&] { arm->transform()->Rotate({0, 40, 10}); }},
+        {"the box is teleported", [&] { boxObject->transform()->SetPosition({500, -20, 7}); }},
+        {"the box grows", [&] { box->size = {2, 1, 4}; }},
+        {"the sphere's radius and centre change", [&] {
+             sphere->radius = 1.25f;
+             sphere->center = {0, 1, 0};
+         }},
+        {"the capsule turns its axis", [&] { capsule->direction = 0; }},
+        {"the capsule gets longer", [&] { capsule->height = 5; }},
+        {"the box moves to another parent", [&] { boxObject->transform()->SetParent(spare->transform(), false); }},
+        {"its new parent turns", [&] { spare->transform()->SetRotation(Quaternion::Euler(90, 0, 0)); }},
+        {"its old parent moves", [&] { arm->transform()->SetLocalPosition({0, 0, 3}); }},
+        {"the sphere is disabled and its object moved meanwhile", [&] {
+             sphere->SetEnabled(false);
+             arm->transform()->SetLocalPosition({4, 0, 0});
+         }},
+        {"the sphere is enabled again", [&] { sphere->SetEnabled(true); }},
+        {"the arm is deactivated, moved and activated", [&] {
+             arm->SetActive(false);
+             top->transform()->SetPosition({-3, 0, 0});
+             arm->SetActive(true);
+         }},
+        {"the body moves on by itself", [] {}},
+    };
+    auto& physics = internal::PhysicsWorld::Of(world);
+    for (const Change& c : changes) {
+        c.apply();
+        Step();
+        for (const Collider* collider : {static_cast<Collider*>(sphere), static_cast<Collider*>(box),
+                                         static_cast<Collider*>(capsule), static_cast<Collider*>(ball)})
+            if (collider->IsActiveAndEnabled()) {
+                EXPECT_TRUE(SameShape(physics.ShapeInUse(*collider), internal::PhysicsWorld::ShapeOf(*collider)))
+                    << c.what << ": " << collider->sceneObject()->GetName();
+            }
+    }
+}
+
+// Which body a collider belongs to is kept too, until the colliders, the bodies or the parents
+// change; each change must show in the next step's contacts.
+TEST_F(PhysicsTest, TheBodyAColliderBelongsToFollowsBodiesAndParents) {
+    Make<SphereCollider>("pad", {0, 0, 0}, true);
+    SceneObject* holder = world.CreateObject("holder");
+    holder->AddComponent<ContactLog>();
+    SceneObject* hand = world.CreateObject("hand", holder->transform());
+    hand->AddComponent<SphereCollider>();
+    EXPECT_EQ(Step(), Calls{}) << "scenery against scenery";
+
+    Rigidbody* first = holder->AddComponent<Rigidbody>();
+    EXPECT_EQ(Step(), (Calls{"pad:Enter:hand", "holder:Enter:pad"})) << "a body on the parent";
+    hand->AddComponent<ContactLog>();
+    const Calls enter{"pad:Enter:hand", "hand:Enter:pad", "holder:Enter:pad"};
+    const Calls stay{"pad:Stay:hand", "hand:Stay:pad", "holder:Stay:pad"};
+    const Calls exit{"pad:Exit:hand", "hand:Exit:pad"};  // the body is gone by then
+    first->SetEnabled(false);
+    EXPECT_EQ(Step(), exit) << "the body disabled";
+    first->SetEnabled(true);
+    EXPECT_EQ(Step(), enter) << "enabled again";
+    Rigidbody* second = holder->AddComponent<Rigidbody>();
+    first->SetEnabled(false);
+    EXPECT_EQ(Step(), exit) << "the first body, disabled, still hides the second one";
+    Destroy(first);
+    EXPECT_EQ(Step(), Calls{});
+    EXPECT_EQ(Step(), enter) << "the first body destroyed: the second one takes the hand";
+    hand->transform()->SetParent(nullptr);
+    EXPECT_EQ(Step(), exit) << "the hand leaves the body";
+    hand->transform()->SetParent(holder->transform());
+    EXPECT_EQ(Step(), enter) << "and comes back";
+    holder->SetActive(false);
+    EXPECT_EQ(Step(), Calls{"pad:Exit:hand"});
+    holder->SetActive(true);
+    EXPECT_EQ(Step(), enter) << "the whole holder off and on";
+    Destroy(second);
+    EXPECT_EQ(Step(), stay);
+    EXPECT_EQ(Step(), exit) << "no body left";
+    EXPECT_EQ(Step(), Calls{}) << "no body left";
 }
 
 }  // namespace
