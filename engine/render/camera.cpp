@@ -52,9 +52,13 @@ Vector3 Camera::position() const {
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     if (customView_) return *customView_;
+    const uint64_t version = transform()->worldVersion();
+    if (viewVersion_ == version) return view_;
     // Camera space looks down -Z as GL expects; our cameras look along their forward (+Z).
     const Matrix4x4 rigid = Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one);
-    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * rigid.inverse();
+    view_ = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * rigid.inverse();
+    viewVersion_ = version;
+    return view_;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {

@@ -48,6 +48,8 @@ public:
     Matrix4x4 projectionMatrix() const;
     void SetProjectionMatrix(const Matrix4x4& m) { customProjection_ = m; }
     void ResetProjectionMatrix() { customProjection_.reset(); }
+    // Either matrix set by hand rather than made from the transform and the lens.
+    bool hasCustomMatrices() const { return customView_.has_value() || customProjection_.has_value(); }
 
     // z of the result is the distance in front of the camera in world units (negative behind it).
     Vector3 WorldToScreenPoint(Vector3 world) const;
@@ -64,6 +66,9 @@ protected:
 private:
     std::optional<Matrix4x4> customView_;
     std::optional<Matrix4x4> customProjection_;
+    // The view made from the transform, kept while its world version stays.
+    mutable Matrix4x4 view_;
+    mutable uint64_t viewVersion_ = 0;
 };
 
 // The scene's one directional light: the way it shines comes from its transform's forward.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/random.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -84,6 +87,33 @@ TEST_F(CameraTest, SetWorldToCameraMatrixOverridesTheTransformUntilReset) {
     camera_->transform()->SetPosition({1, 10, -8});
     camera_->ResetWorldToCameraMatrix();
     EXPECT_NEAR(camera_->WorldToScreenPoint({1, 0, 0}).x, before.x, 1e-3f);
+}
+
+// The view matrix is kept while the camera's transform is unchanged; a move of the camera or of
+// any parent (a rig, a shake) must give exactly the matrix made afresh.
+TEST_F(CameraTest, TheViewFollowsTheCameraAndEveryParent) {
+    SceneObject* rig = world_.CreateObject("rig");
+    SceneObject* arm = world_.CreateObject("arm", rig->transform());
+    Transform* t = camera_->transform();
+    t->SetParent(arm->transform(), true);
+    auto fresh = [&] {
+        const Matrix4x4 rigid = Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one);
+        return Matrix4x4::Scale({1, 1, -1}) * rigid.inverse();
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the rig moves", [&] { rig->transform()->SetPosition({0, 0, 4}); }},
+        {"the arm turns", [&] { arm->transform()->SetLocalEulerAngles({5, 0, 0}); }},
+        {"the camera moves", [&] { t->SetLocalPosition({1, 11, -8}); }},
+        {"the camera turns", [&] { t->LookAt({0, 0, 0}); }},
+        {"the camera leaves the rig", [&] { t->SetParent(nullptr, false); }},
+        {"the rig moves without it", [&] { rig->transform()->SetPosition({9, 9, 9}); }},
+    };
+    for (const auto& [what, apply] : changes) {
+        (void)camera_->worldToCameraMatrix();
+        apply();
+        EXPECT_EQ(camera_->worldToCameraMatrix().m, fresh().m) << what;
+    }
 }
 
 TEST_F(CameraTest, MainCameraAndViewportRect) {
