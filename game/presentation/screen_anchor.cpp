@@ -29,15 +29,58 @@ bool Covered(const engine::Camera& main) {
 
 }  // namespace
 
+std::optional<ScreenAnchor::Placement> ScreenAnchor::Inputs(const engine::Camera* camera,
+                                                             const engine::Transform* at, bool covered) const {
+    Placement in;
+    if (at) {
+        in.target = at;
+        in.targetVersion = at->worldVersion();
+    }
+    in.worldOffset = worldOffset;
+    if (camera) {
+        if (camera->hasCustomMatrices()) return std::nullopt;
+        in.camera = camera;
+        in.cameraVersion = camera->transform()->worldVersion();
+        in.fieldOfView = camera->fieldOfView;
+        in.nearClip = camera->nearClipPlane;
+        in.farClip = camera->farClipPlane;
+        in.orthographicSize = camera->orthographicSize;
+        in.orthographic = camera->orthographic;
+        in.covered = covered;
+        in.viewport = camera->rect;
+    }
+    in.screenWidth = engine::Screen::width();
+    in.screenHeight = engine::Screen::height();
+    in.keepInSafeArea = keepInSafeArea;
+    if (keepInSafeArea) {
+        in.safeArea = engine::Screen::safeArea();
+        in.banner = DrovaneTools::Menus::Utils::SafeArea::adsHeight;
+        if (const engine::RectTransform* rt = GetComponent<engine::RectTransform>()) in.rect = rt->rect();
+    }
+    in.ownVersion = transform()->worldVersion();
+    return in;
+}
+
 void ScreenAnchor::Refresh() {
     const engine::Camera* camera = engine::Camera::main();
+    const engine::Transform* at = target.Get();
+    if (at) {
+        if (TutorialPrompt* prompt = GetComponent<TutorialPrompt>()) prompt->worldPoint = at->position() + worldOffset;
+    }
+    const bool covered = camera && Covered(*camera);
+    // The camera or the target moves on most frames: they are looked at first, and the rest of what
+    // the placement depends on is only gathered once they have stood still since the last one.
+    const uint64_t cameraVersion = camera ? camera->transform()->worldVersion() : 0;
+    const uint64_t targetVersion = at ? at->worldVersion() : 0;
+    const bool still = camera == lastCamera_ && cameraVersion == lastCameraVersion_ && at == lastTarget_ &&
+                       targetVersion == lastTargetVersion_ && placedOnce_;
+    // Nothing it depends on has changed, and nothing else has moved it: it stands where it would go.
+    if (still && placed_ && placed_ == Inputs(camera, at, covered)) return;
+
     engine::Vector3 screen{-100000.0f, -100000.0f, 0.0f};
     bool shown = false;
-    if (target) {
-        if (TutorialPrompt* prompt = GetComponent<TutorialPrompt>()) prompt->worldPoint = target->position() + worldOffset;
-    }
-    if (camera && target && !Covered(*camera)) {
-        const engine::Vector3 p = camera->WorldToScreenPoint(target->position() + worldOffset);
+    if (camera && at && !covered) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(at->position() + worldOffset);
         if (p.z > 0.0f) {
             screen = {p.x, p.y, 0.0f};
             shown = true;
@@ -45,6 +88,13 @@ void ScreenAnchor::Refresh() {
     }
     transform()->SetPosition(screen);
     if (shown && keepInSafeArea) KeepInSafeArea();
+    placed_.reset();
+    if (still) placed_ = Inputs(camera, at, covered);
+    placedOnce_ = true;
+    lastCamera_ = camera;
+    lastCameraVersion_ = cameraVersion;
+    lastTarget_ = at;
+    lastTargetVersion_ = targetVersion;
 }
 
 void ScreenAnchor::KeepInSafeArea() {
