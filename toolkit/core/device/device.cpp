@@ -92,12 +92,27 @@ void Device::OnCreate() {
     Show(Current());
 }
 
+Device::Shown Device::ShownNow() {
+    const BuildSetting* build = BuildSetting::Instance();
+    return {engine::Screen::width(), engine::Screen::height(), engine::Screen::dpi(), engine::Screen::safeArea(),
+            build ? static_cast<int>(build->Platform) : -1};
+}
+
 void Device::Update() {
-    static_cast<FrameWindow&>(frames).Add(engine::Time::unscaledDeltaTime());
-    Show(Current());
+    FrameWindow& window = frames;
+    window.Add(engine::Time::unscaledDeltaTime());
+    // The texts are made again only when what they show changes: formatting them, and asking the
+    // system for its memory, every frame cost more than the rest of this component.
+    if (const Shown now = ShownNow(); now != shown_) {
+        Show(Current());
+        return;
+    }
+    frameMilliseconds = window.Average() * 1000.0f;
+    lowEnd = window.filled > 0 && IsLowEnd(window.Average());
 }
 
 void Device::Show(const Metrics& m) {
+    shown_ = ShownNow();
     char text[160];
     std::snprintf(text, sizeof text, "%d x %d px, %.0f dpi", m.screenWidth, m.screenHeight, m.dpi);
     screen = text;

@@ -52,7 +52,18 @@ protected:
     void Update() override;
 
 private:
+    // What the texts were made from.
+    struct Shown {
+        int screenWidth = 0, screenHeight = 0;
+        float dpi = 0.0f;
+        engine::Rect safeArea;
+        int platform = -1;  // -1: no build settings
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown ShownNow();
     void Show(const Metrics& metrics);
+
+    Shown shown_;
 };
 
 }  // namespace DrovaneTools
