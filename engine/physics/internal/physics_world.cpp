@@ -313,8 +313,13 @@ void PhysicsWorld::Deliver(Call call, Collider& self, Collider& other) {
 }
 
 void PhysicsWorld::DeliverToObject(Call call, SceneObject& object, Collider& other) {
-    // A snapshot: handlers may add components to the object.
-    std::vector<Component*> receivers = object.GetComponents<Component>();
+    // A snapshot: handlers may add components to the object. The lists are kept from call to call
+    // (one per level of handlers that deliver again) so that a delivery allocates nothing.
+    if (receiverDepth_ == receiverLists_.size()) receiverLists_.emplace_back();
+    std::vector<Component*>& receivers = receiverLists_[receiverDepth_++];
+    receivers.clear();
+    for (const auto& c : object.components())
+        receivers.push_back(c.get());
     for (Component* c : receivers) {
         if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
         switch (call) {
@@ -329,6 +334,7 @@ void PhysicsWorld::DeliverToObject(Call call, SceneObject& object, Collider& oth
                 break;
         }
     }
+    --receiverDepth_;
 }
 
 }  // namespace internal

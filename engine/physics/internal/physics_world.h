@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -95,6 +96,8 @@ private:
     uint64_t ownersChanges_ = 1, ownersBuiltAt_ = 0, ownersParentEpoch_ = 0;
     std::vector<Contact> contacts_, found_;
     std::vector<std::pair<Call, Contact>> calls_;
+    std::deque<std::vector<Component*>> receiverLists_;  // a deque: a nested call may add one
+    size_t receiverDepth_ = 0;
 };
 
 }  // namespace engine::internal
