@@ -35,9 +35,22 @@ struct Mathf {
         return to * t + from * (1.0f - t);
     }
 
-    // acos in radians, worked in double: the C libraries of the desktop and the web build round
-    // acosf differently (acosf(0) is one ulp apart), and angles feed the game's state.
-    static float Acos(float f) { return static_cast<float>(std::acos(static_cast<double>(f))); }
+    // The transcendental functions, in radians. They give the same bits on every platform: the C
+    // libraries of the desktop and the web build round sinf, atan2f, exp2f... differently, and what
+    // they compute feeds the game's state, which a seed must repeat everywhere. Each result is within
+    // one ulp of the exact value and is the correctly rounded float for all but a handful of inputs
+    // in a million; NaN, the infinities and signed zeros come out as the C functions give them.
+    // Game code calls these, never std::sin and its kind.
+    static float Sin(float radians);
+    static float Cos(float radians);
+    static void SinCos(float radians, float& sin, float& cos);  // one argument reduction for both
+    static float Tan(float radians);
+    static float Acos(float f);
+    static float Atan2(float y, float x);
+    static float Exp(float f);
+    static float Exp2(float f);
+    static float Log2(float f);
+    static float Hypot(float x, float y);  // sqrt(x^2 + y^2) without overflow
 
     // Returns 1 for zero so that a direction taken from a resting value is never null.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
