@@ -5,6 +5,9 @@ if(SY_WEB)
 endif()
 target_compile_options(sy_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   -Wno-missing-field-initializers)
+# Floating point as written: a fused multiply-add rounds once where the source rounds twice, and a
+# build for a machine that has one would play a seeded game differently from one that has none.
+target_compile_options(sy_options INTERFACE -ffp-contract=off)
 # Clang has no counterpart of GCC's local-only shadow warning; its -Wshadow also flags the
 # constructor parameters that are named after the fields they set, which the code does on purpose.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
