@@ -31,8 +31,9 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     const Vector3 n = axis.normalized();
     if (n == Vector3::zero) return identity;
     const float half = degrees * Mathf::Deg2Rad * 0.5f;
-    const float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s, c;
+    Mathf::SinCos(half, s, c);
+    return {n.x * s, n.y * s, n.z * s, c};
 }
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
@@ -114,9 +115,9 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     // Nearly parallel: sin(theta) is too small to divide by, and a linear blend is as good.
     if (d < 0.9995f) {
         const float theta = Mathf::Acos(d);
-        const float sinTheta = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / sinTheta;
-        wb = std::sin(t * theta) / sinTheta;
+        const float sinTheta = Mathf::Sin(theta);
+        wa = Mathf::Sin((1.0f - t) * theta) / sinTheta;
+        wb = Mathf::Sin(t * theta) / sinTheta;
     }
     return Normalize({wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w});
 }
@@ -160,18 +161,18 @@ Vector3 Quaternion::eulerAngles() const {
     const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     const float m12 = 2.0f * (q.y * q.z - q.w * q.x);
 
-    const float cosPitch = std::hypot(m02, m22);
-    const float pitch = std::atan2(-m12, cosPitch);
+    const float cosPitch = Mathf::Hypot(m02, m22);
+    const float pitch = Mathf::Atan2(-m12, cosPitch);
     float yaw;
     float roll;
     if (cosPitch > 1e-4f) {
-        yaw = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
+        yaw = Mathf::Atan2(m02, m22);
+        roll = Mathf::Atan2(m10, m11);
     } else {
         // Gimbal lock: yaw and roll turn about the same axis, so put it all in yaw.
         const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
         const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-        yaw = std::atan2(-m20, m00);
+        yaw = Mathf::Atan2(-m20, m00);
         roll = 0.0f;
     }
     return {WrapDegrees(pitch * Mathf::Rad2Deg), WrapDegrees(yaw * Mathf::Rad2Deg),
@@ -182,7 +183,7 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
     const Quaternion q = normalized();
     // From the vector part's length rather than sqrt(1 - w^2), which cancels badly for small angles.
     const float s = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
-    degrees = 2.0f * std::atan2(s, q.w) * Mathf::Rad2Deg;
+    degrees = 2.0f * Mathf::Atan2(s, q.w) * Mathf::Rad2Deg;
     axis = s < 1e-7f ? Vector3::right : Vector3(q.x / s, q.y / s, q.z / s);
 }
 

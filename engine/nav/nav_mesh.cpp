@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/math/mathf.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -151,7 +152,7 @@ bool NavMesh::Build(const NavMeshSettings& st, const NavMeshGeometry& g, std::st
                     " cells; use a larger cellSize");
 
     // Areas: ground flat enough to stand on is walkable; steep faces and every obstacle face block.
-    const float minNormalY = std::cos(st.agentMaxSlope / 180.0f * 3.14159265f);
+    const float minNormalY = Mathf::Cos(st.agentMaxSlope / 180.0f * 3.14159265f);
     std::vector<unsigned char> areas(static_cast<size_t>(triCount), RC_NULL_AREA);
     for (int t = 0; t < triCount; ++t) {
         if (!g.walkable[static_cast<size_t>(t)]) continue;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/mathf.h"
+
 namespace engine {
 namespace {
 
@@ -41,11 +43,11 @@ float EvaluateEase(Ease ease, float t, float overshoot) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1.0f - std::cos(t * kHalfPi);
+            return 1.0f - Mathf::Cos(t * kHalfPi);
         case Ease::OutSine:
-            return std::sin(t * kHalfPi);
+            return Mathf::Sin(t * kHalfPi);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1.0f);
+            return -0.5f * (Mathf::Cos(kPi * t) - 1.0f);
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
@@ -86,14 +88,14 @@ float EvaluateEase(Ease ease, float t, float overshoot) {
             return 1.0f - 16.0f * u * u * u * u * u;
         }
         case Ease::InExpo:
-            return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
+            return t <= 0.0f ? 0.0f : Mathf::Exp2(10.0f * t - 10.0f);
         case Ease::OutExpo:
-            return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+            return t >= 1.0f ? 1.0f : 1.0f - Mathf::Exp2(-10.0f * t);
         case Ease::InOutExpo:
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
-            return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f)
-                            : 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
+            return t < 0.5f ? 0.5f * Mathf::Exp2(20.0f * t - 10.0f)
+                            : 1.0f - 0.5f * Mathf::Exp2(-20.0f * t + 10.0f);
         case Ease::InCirc:
             return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
         case Ease::OutCirc: {
@@ -109,21 +111,21 @@ float EvaluateEase(Ease ease, float t, float overshoot) {
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
             constexpr float c4 = 2.0f * kPi / 3.0f;
-            return -std::exp2(10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * c4);
+            return -Mathf::Exp2(10.0f * t - 10.0f) * Mathf::Sin((t * 10.0f - 10.75f) * c4);
         }
         case Ease::OutElastic: {
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
             constexpr float c4 = 2.0f * kPi / 3.0f;
-            return std::exp2(-10.0f * t) * std::sin((t * 10.0f - 0.75f) * c4) + 1.0f;
+            return Mathf::Exp2(-10.0f * t) * Mathf::Sin((t * 10.0f - 0.75f) * c4) + 1.0f;
         }
         case Ease::InOutElastic: {
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
             constexpr float c5 = 2.0f * kPi / 4.5f;
-            const float s = std::sin((20.0f * t - 11.125f) * c5);
-            return t < 0.5f ? -0.5f * std::exp2(20.0f * t - 10.0f) * s
-                            : 0.5f * std::exp2(-20.0f * t + 10.0f) * s + 1.0f;
+            const float s = Mathf::Sin((20.0f * t - 11.125f) * c5);
+            return t < 0.5f ? -0.5f * Mathf::Exp2(20.0f * t - 10.0f) * s
+                            : 0.5f * Mathf::Exp2(-20.0f * t + 10.0f) * s + 1.0f;
         }
         case Ease::InBack:
             return t * t * ((overshoot + 1.0f) * t - overshoot);

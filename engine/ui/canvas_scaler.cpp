@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/mathf.h"
+
 namespace engine {
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
@@ -33,7 +35,7 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen, float dpi) const {
                 case ScreenMatchMode::MatchWidthOrHeight: {
                     // Blending in log space makes 0.5 treat doubling one side like halving the other.
                     const float t = Mathf::Clamp01(matchWidthOrHeight);
-                    return std::pow(2.0f, std::log2(w) + (std::log2(h) - std::log2(w)) * t);
+                    return Mathf::Exp2(Mathf::Log2(w) + (Mathf::Log2(h) - Mathf::Log2(w)) * t);
                 }
                 case ScreenMatchMode::Expand:
                     return std::min(w, h);

@@ -49,7 +49,7 @@ CameraState FreeLookCamera::ComputeState(float deltaTime, bool hasPrevious) {
     const Orbit o = OrbitAt(yAxisValue);
     const float a = xAxisValue * Mathf::Deg2Rad;
     const Vector3 wanted =
-        target->position() + Vector3{std::sin(a) * o.radius, o.height, -std::cos(a) * o.radius};
+        target->position() + Vector3{Mathf::Sin(a) * o.radius, o.height, -Mathf::Cos(a) * o.radius};
     s.position = hasPrevious
                      ? Vector3::LerpUnclamped(State().position, wanted, DampingFactor(damping, deltaTime))
                      : wanted;

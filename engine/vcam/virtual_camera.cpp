@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/mathf.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ SY_REGISTER_TYPE(VirtualCamera);
 float DampingFactor(float tau, float deltaTime) {
     if (!(tau > 0.0f)) return 1.0f;
     if (!(deltaTime > 0.0f)) return 0.0f;
-    return 1.0f - std::exp(-deltaTime / tau);
+    return 1.0f - Mathf::Exp(-deltaTime / tau);
 }
 
 CameraState VirtualCamera::ComputeState(float deltaTime, bool hasPrevious) {

@@ -217,7 +217,7 @@ bool BuildBankExample(World& world) {
         const float a = static_cast<float>(i) * 40.0f * Mathf::Deg2Rad;
         const float r = 2.4f + 0.9f * static_cast<float>(i % 3);
         Bank::Bank::CreateCollectibleCurrency(kinds[i % 3], amounts[i % 3],
-                                              {std::sin(a) * r, 0.35f, std::cos(a) * r - 0.4f});
+                                              {Mathf::Sin(a) * r, 0.35f, Mathf::Cos(a) * r - 0.4f});
     }
     for (const Vector3 at :
          {Vector3(-3.6f, 0.3f, -3.4f), Vector3(3.6f, 0.3f, -3.4f), Vector3(0, 0.3f, -0.9f)}) {

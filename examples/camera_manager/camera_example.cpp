@@ -112,7 +112,7 @@ protected:
     void Update() override {
         angle_ += degreesPerSecond * Time::deltaTime();
         const float a = angle_ * Mathf::Deg2Rad;
-        transform()->SetPosition({std::sin(a) * radius, 0.6f, std::cos(a) * radius});
+        transform()->SetPosition({Mathf::Sin(a) * radius, 0.6f, Mathf::Cos(a) * radius});
     }
 
 private:
@@ -182,7 +182,7 @@ bool BuildCameraExample(World& world) {
     Block(*example, "Crate C", {-5, 0, 6}, {1.0f, 2.2f, 1.0f}, Color(0.35f, 0.55f, 0.95f), false);
     for (int i = 0; i < 4; ++i) {
         const float a = (45.0f + 90.0f * static_cast<float>(i)) * Mathf::Deg2Rad;
-        Block(*example, "Post", {std::sin(a) * 8.5f, 0, std::cos(a) * 8.5f}, {0.4f, 3.0f, 0.4f},
+        Block(*example, "Post", {Mathf::Sin(a) * 8.5f, 0, Mathf::Cos(a) * 8.5f}, {0.4f, 3.0f, 0.4f},
               Color(0.92f, 0.86f, 0.7f), false);
     }
     SceneObject* target = CreatePrimitive(PrimitiveType::Sphere, "Target");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/color.h"
+#include "engine/math/mathf.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 
@@ -163,7 +164,7 @@ std::shared_ptr<Mesh> Signature() {
     for (int i = 0; i < 4; ++i) {
         const Vector3 a(-0.12f + 0.06f * float(i), ys[i], 0), b(-0.06f + 0.06f * float(i), ys[i + 1], 0);
         const Vector3 mid = (a + b) * 0.5f, d = b - a;
-        const float angle = std::atan2(d.y, d.x) * 57.29578f;
+        const float angle = engine::Mathf::Atan2(d.y, d.x) * 57.29578f;
         k.Box(mid, {d.magnitude() + 0.012f, 0.012f, 0.006f}, ink, Quaternion::Euler(0, 0, angle));
     }
     k.Box({0.0f, -0.045f, 0}, {0.22f, 0.01f, 0.006f}, ink);

@@ -34,12 +34,12 @@ void CharacterPose::Update() {
     if (animator && amount > kFootstepAmount &&
         std::floor(phase_ / kFootstepPhase) > std::floor(before / kFootstepPhase))
         GameSounds::Play(GameSound::Footstep);
-    transform()->SetLocalPosition({0.0f, std::fabs(std::sin(phase_)) * kBobHeight * amount, 0.0f});
+    transform()->SetLocalPosition({0.0f, std::fabs(engine::Mathf::Sin(phase_)) * kBobHeight * amount, 0.0f});
     transform()->SetLocalRotation(engine::Quaternion::Euler(kLeanDegrees * amount, 0.0f, 0.0f));
     if (stack && animator && animator->GetBool("Carrying"))
-        stack->SetLocalRotation(engine::Quaternion::Euler(std::sin(phase_ * 0.5f) * kSwayDegrees * amount,
+        stack->SetLocalRotation(engine::Quaternion::Euler(engine::Mathf::Sin(phase_ * 0.5f) * kSwayDegrees * amount,
                                                           0.0f,
-                                                          std::sin(phase_) * kSwayDegrees * 0.6f * amount));
+                                                          engine::Mathf::Sin(phase_) * kSwayDegrees * 0.6f * amount));
 }
 
 SY_REGISTER_TYPE(CharacterPose);

@@ -85,7 +85,7 @@ float Shake::Progress() const {
     // A zero duration has nothing to play: it is over at once rather than dividing by zero.
     const float elapsed = engine::Time::time() - startTime;
     const float fraction = duration > 0.0f ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
-    return std::sin(fraction * engine::Mathf::PI / 2.0f);
+    return engine::Mathf::Sin(fraction * engine::Mathf::PI / 2.0f);
 }
 
 bool Shake::IsDone() const {
@@ -107,7 +107,7 @@ Vector3 Shake::Amplitude(Vector3 extent, float p) const {
 }
 
 Vector3 Shake::Noise(Vector3 a, Vector3 m) const {
-    if (noise == NoiseTypes::Sin) return {m.x * std::sin(a.x), m.y * std::sin(a.y), m.z * std::sin(a.z)};
+    if (noise == NoiseTypes::Sin) return {m.x * engine::Mathf::Sin(a.x), m.y * engine::Mathf::Sin(a.y), m.z * engine::Mathf::Sin(a.z)};
     auto perlin = [](float v) { return engine::GradientNoise::Sample2D(v, v); };
     return {2.0f * m.x * (perlin(a.x) - 0.5f), 2.0f * m.y * (perlin(a.y) - 0.5f),
             2.0f * m.z * (perlin(a.z) - 0.5f)};
