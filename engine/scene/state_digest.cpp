@@ -59,9 +59,10 @@ void StateDigest::AddAbsent(std::string_view label) {
     Label(label, '-');
 }
 
-void StateDigest::AddWorld(const World& world) {
+void StateDigest::AddWorld(const World& world, const std::function<bool(const SceneObject& root)>& leaveOut) {
     for (Transform* t : world.FindObjectsOfType<Transform>(true)) {
         const SceneObject& o = *t->sceneObject();
+        if (leaveOut && leaveOut(*t->root()->sceneObject())) continue;
         AddString("object", o.GetName());
         AddInt("active", o.activeInHierarchy() ? 1 : 0);
         const Vector3 p = t->position();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
+class SceneObject;
 class World;
 
 // A stable 64-bit hash (FNV-1a) of a world's state, so that "the same seed repeats itself" can be
@@ -18,8 +20,9 @@ public:
     static constexpr double kUnitStep = 1e-3;  // rotations (quaternion components) and scales
 
     // Every live object of the loaded scenes, in creation order: its name, whether it is active,
-    // and its world position, rotation and scale.
-    void AddWorld(const World& world);
+    // and its world position, rotation and scale. Objects whose hierarchy's root `leaveOut` names
+    // are not part of the state (a developer's overlay that only some runs build).
+    void AddWorld(const World& world, const std::function<bool(const SceneObject& root)>& leaveOut = {});
 
     void AddInt(std::string_view label, int64_t value);
     // Rounded to a multiple of step; NaN and the infinities hash as themselves.

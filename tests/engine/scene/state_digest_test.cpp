@@ -92,6 +92,36 @@ TEST(StateDigest, ChangesWithTheStateAndNotWithNoiseBelowTheRounding) {
     }
 }
 
+TEST(StateDigest, LeavesOutTheHierarchiesItIsToldTo) {
+    const auto digest = [](bool withOverlay, bool leaveOverlayOut) {
+        World world;
+        BuildYard(world);
+        if (withOverlay) {
+            SceneObject* overlay = world.CreateObject("overlay");
+            world.CreateObject("panel", overlay->transform())->transform()->SetPosition({3, 4, 5});
+        }
+        world.Tick(1.0f / 60);
+        StateDigest d;
+        if (leaveOverlayOut)
+            d.AddWorld(world, [](const SceneObject& root) { return root.GetName() == "overlay"; });
+        else
+            d.AddWorld(world);
+        return d.Hex();
+    };
+    const std::string yard = digest(false, false);
+    EXPECT_NE(digest(true, false), yard);
+    EXPECT_EQ(digest(true, true), yard);
+    // Only the named root's hierarchy: the yard's own objects still count.
+    World world;
+    BuildYard(world);
+    StateDigest all, noCrate;
+    all.AddWorld(world);
+    noCrate.AddWorld(world, [](const SceneObject& root) { return root.GetName() == "crate"; });
+    EXPECT_NE(all.Hex(), noCrate.Hex());
+    StateDigest empty;
+    EXPECT_EQ(noCrate.Hex(), empty.Hex());
+}
+
 TEST(StateDigest, LabelledValuesCountAndAbsentDiffersFromZero) {
     auto digest = [](const std::function<void(StateDigest&)>& add) {
         StateDigest d;
