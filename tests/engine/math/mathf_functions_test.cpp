@@ -83,9 +83,9 @@ int64_t UlpsApart(float a, float b) {
 }
 
 // Expected bits, fixed: inputs near a rounding boundary and inputs where the desktop's C library
-// rounds its float function differently from the exact value (each checked to be the correctly
-// rounded result at 400 bits of precision). A change of algorithm, compiler or contraction that
-// moves one bit in any build fails here.
+// rounds its float function differently from the exact value (each checked against the exact value
+// at 400 bits of precision). A change of algorithm, compiler or contraction that moves a result in
+// any build fails here.
 TEST(MathfFunctionsTest, GiveTheSameBitsInEveryBuild) {
     struct Case {
         Fn fn;
@@ -163,6 +163,41 @@ TEST(MathfFunctionsTest, GiveTheSameBitsInEveryBuild) {
         {Fn::Hypot, -0x1.19679ep+2f, 0x1.79413p+0f, 0x1.28c9fap+2f},
         {Fn::Hypot, 0x1.a67eep+2f, -0x1.03ded8p+3f, 0x1.4ee684p+3f},
         {Fn::Hypot, 0x1p-149f, 0x1p-149f, 0x1p-149f},
+        // The hardest inputs of a search over every float in the game's ranges: the exact result
+        // lies within a few double ulps of halfway between two floats, so these move first when the
+        // arithmetic changes. Two of them come out one ulp from the correctly rounded float (the
+        // acos of 0x1.04c444p-12 and the exp2 of 0x1.853a6ep-9): this table pins what this
+        // implementation gives.
+        {Fn::Sin, 0x1.9eab2ep-4f, 0, 0x1.9df5f2p-4f},
+        {Fn::Sin, 0x1.e7061ep-2f, 0, 0x1.d4de8ap-2f},
+        {Fn::Sin, 0x1.a88a5p+6f, 0, -0x1.41934ep-1f},
+        {Fn::Sin, 0x1.e35bc6p+7f, 0, 0x1.c5b4acp-3f},
+        {Fn::Cos, 0x1p-12f, 0, 0x1p+0f},
+        {Fn::Cos, 0x1.a8872ap-11f, 0, 0x1.fffff6p-1f},
+        {Fn::Cos, 0x1.20ffccp-7f, 0, 0x1.fffae8p-1f},
+        {Fn::Cos, 0x1.6f1b7p+5f, 0, -0x1.50f40ep-2f},
+        {Fn::Cos, 0x1.8f219cp+5f, 0, 0x1.dc9802p-1f},
+        {Fn::Tan, 0x1.3240bcp-3f, 0, 0x1.348e66p-3f},
+        {Fn::Tan, 0x1.02e9bap+2f, 0, 0x1.453662p+0f},
+        {Fn::Tan, 0x1.ccfeb2p+2f, 0, 0x1.50191p+0f},
+        {Fn::Acos, 0x1.04c444p-12f, 0, 0x1.920f68p+0f},
+        {Fn::Acos, 0x1.d4921ep-11f, 0, 0x1.91e524p+0f},
+        {Fn::Acos, 0x1.fa5036p-9f, 0, 0x1.91228ep+0f},
+        {Fn::Acos, 0x1.145f36p-6f, 0, 0x1.8dce2cp+0f},
+        {Fn::Exp, 0x1.fdff02p-17f, 0, 0x1.0001p+0f},
+        {Fn::Exp, 0x1.747de2p-15f, 0, 0x1.0002eap+0f},
+        {Fn::Exp, 0x1.cd3982p-14f, 0, 0x1.000734p+0f},
+        {Fn::Exp, 0x1.8d7cb6p-12f, 0, 0x1.0018dap+0f},
+        {Fn::Exp, 0x1.344e9cp-5f, 0, 0x1.09d174p+0f},
+        {Fn::Exp, -0x1p-25f, 0, 0x1p+0f},
+        {Fn::Exp, -0x1.c1c4b8p-10f, 0, 0x1.ff1f4ep-1f},
+        {Fn::Exp, -0x1.e1dbe2p-8f, 0, 0x1.fc3fd2p-1f},
+        {Fn::Exp, -0x1.d2259ap+3f, 0, 0x1.fa6636p-22f},
+        {Fn::Exp, -0x1.65cf3p+6f, 0, 0x1.edb9cp-130f},
+        {Fn::Exp2, 0x1.0f0af8p-11f, 0, 0x1.00177cp+0f},
+        {Fn::Exp2, 0x1.853a6ep-9f, 0, 0x1.008708p+0f},
+        {Fn::Exp2, 0x1.05535ap-7f, 0, 0x1.016b46p+0f},
+        {Fn::Exp2, 0x1.9357c4p-4f, 0, 0x1.12156ap+0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.fn) << "(" << std::hexfloat << c.a << ", " << c.b << ")");
