@@ -261,6 +261,7 @@ TEST(MathfFunctionsTest, SpecialValuesAsInC) {
         Fn fn;
         float a, b;
         float expected;  // compared by bits, so the sign of a zero counts; NaN matches any NaN
+        bool everyCLibrary = true;  // whether the C libraries all give exactly this too
     };
     const Case cases[] = {
         {Fn::Sin, 0.0f, 0, 0.0f},
@@ -277,7 +278,7 @@ TEST(MathfFunctionsTest, SpecialValuesAsInC) {
         {Fn::Tan, -0.0f, 0, -0.0f},
         {Fn::Tan, inf, 0, nan},
         {Fn::Acos, 1.0f, 0, 0.0f},
-        {Fn::Acos, -1.0f, 0, pi},
+        {Fn::Acos, -1.0f, 0, pi, false},  // musl's acosf gives the float below pi, inside [0, pi]
         {Fn::Acos, 0x1.000002p+0f, 0, nan},
         {Fn::Acos, -inf, 0, nan},
         {Fn::Acos, nan, 0, nan},
@@ -336,7 +337,9 @@ TEST(MathfFunctionsTest, SpecialValuesAsInC) {
             EXPECT_TRUE(std::isnan(libc)) << libc;
         } else {
             EXPECT_EQ(BitCast<uint32_t>(got), BitCast<uint32_t>(c.expected)) << got;
-            EXPECT_EQ(BitCast<uint32_t>(libc), BitCast<uint32_t>(c.expected)) << "the C library: " << libc;
+            if (c.everyCLibrary) {
+                EXPECT_EQ(BitCast<uint32_t>(libc), BitCast<uint32_t>(c.expected)) << "the C library: " << libc;
+            }
         }
     }
 }
