@@ -63,10 +63,24 @@ class Server:
             self.httpd.server_close()
 
 
-def desktop_digest(binary, seed, levels):
+def screen_options(device):
+    """The desktop options that give a run the page's screen: the layout is part of the game's state."""
+    try:
+        width, height = (int(v) for v in device["screen"])
+        x, y, w, h = (int(round(v)) for v in device["safeArea"])
+        dpi = float(device["dpi"])
+    except (KeyError, TypeError, ValueError) as e:
+        raise Failed("the page's summary has no usable screen (%s): %r" % (e, device))
+    options = ["--screen", "%dx%d" % (width, height), "--safe-area", "%d,%d,%d,%d" % (x, y, w, h)]
+    if dpi > 0:
+        options += ["--dpi", "%g" % dpi]
+    return options
+
+
+def desktop_digest(binary, seed, levels, screen):
     with tempfile.TemporaryDirectory(prefix="sy-desktop-") as data:
         run = subprocess.run([binary, "--headless", "--autoplay", "--levels", str(levels), "--seed", str(seed),
-                              "--data-dir", data], capture_output=True, text=True, timeout=600)
+                              "--data-dir", data] + screen, capture_output=True, text=True, timeout=600)
     if run.returncode != 0:
         raise Failed("the desktop run exited with %d: %s" % (run.returncode, run.stderr.strip()[-500:]))
     for line in reversed(run.stdout.splitlines()):
@@ -249,11 +263,12 @@ def main():
                 raise Failed("completed %s levels of 3" % summary.get("levelsCompleted"))
             if not args.desktop:
                 return "digest %s (no desktop build given to compare)" % summary["stateDigest"]
-            wanted = desktop_digest(args.desktop, 7, 3)
+            screen = screen_options(summary.get("device"))
+            wanted = desktop_digest(args.desktop, 7, 3, screen)
             if summary["stateDigest"] != wanted:
-                raise Failed("the page ended with stateDigest %s, the desktop build with %s" % (
-                    summary["stateDigest"], wanted))
-            return "stateDigest %s in both" % wanted
+                raise Failed("the page ended with stateDigest %s, the desktop build with %s on the same screen (%s)" % (
+                    summary["stateDigest"], wanted, " ".join(screen)))
+            return "stateDigest %s in both (%s)" % (wanted, " ".join(screen))
 
         def loads_cleanly():
             errors = errors_in(session.page.console)
