@@ -240,7 +240,7 @@ def main():
     # The budget is printed, with the goals it misses named, rather than failing the run: the figures
     # move with the machine (frame rate, first frame) and with every asset added (size).
     def against(value, goal, text, within):
-        return text + ("" if within(value, goal) else "  <- OVER the goal")
+        return text + ("" if within(value, goal) else "  <- misses the goal")
 
     total, packed = build_size(args.web_dir)
     figures.append(against(total, SIZE_GOAL, "size %.2f MB uncompressed (goal < 5 MB)" % (total / 1e6),
