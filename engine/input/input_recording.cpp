@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/float_text.h"
+#include "engine/core/fnv1a.h"
 
 namespace engine {
 namespace {
@@ -13,14 +14,6 @@ namespace {
 // More frames than any run plays (about 580 years at 60 frames a second); keeps sums far from
 // overflow whatever a file claims.
 constexpr uint64_t kMaxFrames = uint64_t{1} << 40;
-
-uint64_t Fnv(uint64_t hash, std::string_view bytes) {
-    for (const unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 std::string Hex64(uint64_t value) {
     char text[17];
@@ -162,7 +155,7 @@ bool IsRecordableFileName(std::string_view name) {
 }
 
 std::string InputRecordingEncoder::Take(std::string text) {
-    checksum_ = Fnv(checksum_, text);
+    checksum_ = Fnv1a(text, checksum_);
     return text;
 }
 
@@ -319,7 +312,7 @@ private:
                 if (f.size() != 4 || !ReadInt(f[1], frames) || !IsDigest(f[2]) || !IsDigest(f[3]))
                     return At("the end line is damaged");
                 std::from_chars(f[3].data(), f[3].data() + f[3].size(), checksum, 16);
-                if (checksum != Fnv(14695981039346656037ull, bytes_.substr(0, lineStart)))
+                if (checksum != Fnv1a(bytes_.substr(0, lineStart)))
                     return At("the checksum does not match: the recording was changed or damaged");
                 if (!haveRun || !haveWindow || !haveScreen || !haveClock || !haveDigestEvery)
                     return At("the recording ends before its header is complete");

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/fnv1a.h"
 #include "engine/input/touch.h"
 #include "engine/platform/screen.h"
 
@@ -79,7 +80,7 @@ private:
     std::string Take(std::string text);  // counts it into the checksum
     std::string FlushWait();
 
-    uint64_t checksum_ = 14695981039346656037ull;
+    uint64_t checksum_ = kFnv1aOffset;
     uint64_t frames_ = 0;
     uint64_t waiting_ = 0;  // empty frames not written yet
     std::optional<float> lastDeltaTime_;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/core/fnv1a.h"
 #include "engine/core/log.h"
 #include "engine/platform/asset_folder.h"
 
@@ -36,15 +37,6 @@ std::string& CacheFolder() {
 std::string& BakedFolder() {
     static std::string folder;
     return folder;
-}
-
-uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
 }
 
 // What a baked atlas depends on: the font file's bytes and the bake settings.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fnv1a.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -205,14 +206,8 @@ void UiSystem::Watch(RectTransform& rt) {
 
 namespace {
 struct InputHash {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
-        }
-    }
+    uint64_t h = kFnv1aOffset;
+    void Bytes(const void* data, size_t size) { h = Fnv1a(data, size, h); }
     template <class T>
     void Add(const T& v) {
         Bytes(&v, sizeof v);

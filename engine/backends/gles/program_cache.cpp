@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/fnv1a.h"
+
 namespace engine {
 namespace {
 
@@ -23,15 +25,6 @@ struct Header {
     uint32_t format;
     uint32_t length;
 };
-
-uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 std::string GlString(GLenum name) {
     const char* s = reinterpret_cast<const char*>(glGetString(name));
