@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -107,7 +108,8 @@ std::optional<ProcessFigures> ReadProcess(int pid) {
     return figures;
 }
 
-// Counts the completions the journal reports as it grows, reading only what was added.
+// Counts the completions the journal reports as it grows, reading only what was added, and keeps the
+// simulated time of the latest: a headless run's journal is timed by its simulated clock.
 class CompletionCounter {
 public:
     explicit CompletionCounter(std::string path) : path_(std::move(path)) {}
@@ -120,8 +122,34 @@ public:
         if (end == std::string::npos) return count_;
         chunk.resize(end + 1);
         offset_ += chunk.size();
-        for (size_t at = chunk.find(kComplete); at != std::string::npos; at = chunk.find(kComplete, at + 1)) ++count_;
+        for (size_t at = chunk.find(kComplete); at != std::string::npos; at = chunk.find(kComplete, at + 1)) {
+            ++count_;
+            const size_t newline = chunk.rfind('\n', at);
+            const size_t begin = newline == std::string::npos ? 0 : newline + 1;
+            const json record = json::parse(chunk.substr(begin, chunk.find('\n', at) - begin), nullptr, false);
+            const std::optional<double> time = record.is_object() && record["time"].is_string()
+                                                   ? JournalSeconds(record["time"].get<std::string>())
+                                                   : std::nullopt;
+            if (!time) ADD_FAILURE() << "a completion line without a readable time in " << path_;
+            simulatedSeconds_ = time.value_or(simulatedSeconds_);
+        }
         return count_;
+    }
+    // The journal's time of the latest completion counted, in seconds since 1970.
+    double simulatedSeconds() const { return simulatedSeconds_; }
+
+    // "2026-01-01T00:25:29.750Z" in seconds since 1970; none for another form.
+    static std::optional<double> JournalSeconds(const std::string& text) {
+        std::tm parts{};
+        int millis = 0;
+        char zone = 0;
+        if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d.%3d%c", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                        &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &millis, &zone) != 8 ||
+            zone != 'Z')
+            return std::nullopt;
+        parts.tm_year -= 1900;
+        parts.tm_mon -= 1;
+        return static_cast<double>(timegm(&parts)) + millis / 1000.0;
     }
 
 private:
@@ -129,6 +157,7 @@ private:
     std::string path_;
     size_t offset_ = 0;
     int count_ = 0;
+    double simulatedSeconds_ = 0;
 };
 
 // The soak's data folder: on a memory file system when the machine has one, so that the figures are
@@ -141,6 +170,7 @@ std::string MemoryFolder() {
 
 struct Sample {
     int levels = 0;
+    double simulatedSeconds = 0;  // the simulated time of the latest completion
     double wallSeconds = 0;
     ProcessFigures process;
 };
@@ -152,8 +182,9 @@ TEST(Soak, MemoryAndSpeedHoldOverALongRun) {
     // Memory is compared with its value once the game has warmed up: at level 100 of a long run.
     const int reference = std::max(10, levels / 100);
     ASSERT_GT(levels, reference + 10) << "the soak needs more than " << reference + 10 << " levels";
-    // Speed is compared over the first and the last tenth after it; a short run compares its halves,
-    // since a few levels differ in length by more than the 10% looked for.
+    // Speed is compared over the first and the last tenth after it, or the halves of a short run.
+    // Levels differ in length (later ones run a few percent longer), so the speed is the simulated
+    // time played per processor second: it falls only when frames cost more.
     const int window = std::min((levels - reference) / 2, std::max(45, (levels - reference) / 10));
 
     sy_test::TempDir dir(MemoryFolder()), logs;
@@ -168,7 +199,7 @@ TEST(Soak, MemoryAndSpeedHoldOverALongRun) {
         const std::optional<ProcessFigures> figures = ReadProcess(game.pid());
         const int done = completions.Update();
         if (figures) {
-            const Sample sample{done, Seconds(start), *figures};
+            const Sample sample{done, completions.simulatedSeconds(), Seconds(start), *figures};
             if (samples.size() >= 2 && samples.back().levels == done && samples[samples.size() - 2].levels == done)
                 samples.back() = sample;  // keeps the first and the latest at this count
             else
@@ -191,31 +222,42 @@ TEST(Soak, MemoryAndSpeedHoldOverALongRun) {
     const Sample* warm = at(reference);
     const Sample* earlyEnd = at(reference + window);
     const Sample* lateStart = at(levels - window);
-    const Sample& last = samples.back();
-    ASSERT_TRUE(warm && earlyEnd && lateStart) << "the journal showed " << last.levels << " completions";
-    ASSERT_GT(last.levels, lateStart->levels) << "no sample in the last " << window << " levels";
-    auto perCpu = [](const Sample& a, const Sample& b) {
-        return (b.levels - a.levels) / std::max(1e-9, b.process.cpuSeconds - a.process.cpuSeconds);
+    // Every end is the first sample at its count, so each lags its completion alike.
+    const Sample* lateEnd = at(samples.back().levels);
+    ASSERT_TRUE(warm && earlyEnd && lateStart) << "the journal showed " << samples.back().levels << " completions";
+    ASSERT_GT(lateEnd->levels, lateStart->levels) << "no sample in the last " << window << " levels";
+    auto cpu = [](const Sample& a, const Sample& b) {
+        return std::max(1e-9, b.process.cpuSeconds - a.process.cpuSeconds);
     };
-    auto perWall = [](const Sample& a, const Sample& b) {
+    auto simulatedPerCpu = [&](const Sample& a, const Sample& b) {
+        return (b.simulatedSeconds - a.simulatedSeconds) / cpu(a, b);
+    };
+    auto levelsPerCpu = [&](const Sample& a, const Sample& b) { return (b.levels - a.levels) / cpu(a, b); };
+    auto levelsPerWall = [](const Sample& a, const Sample& b) {
         return (b.levels - a.levels) / std::max(1e-9, b.wallSeconds - a.wallSeconds);
     };
-    const double earlyCpu = perCpu(*warm, *earlyEnd), lateCpu = perCpu(*lateStart, last);
+    const Sample& last = samples.back();
+    const double early = simulatedPerCpu(*warm, *earlyEnd), late = simulatedPerCpu(*lateStart, *lateEnd);
     const double memoryChange = 100.0 * (last.process.residentKB - warm->process.residentKB) / warm->process.residentKB;
-    const double speedChange = 100.0 * (lateCpu - earlyCpu) / earlyCpu;
+    const double speedChange = 100.0 * (late - early) / early;
+    const double levelsChange = 100.0 * (levelsPerCpu(*lateStart, *lateEnd) - levelsPerCpu(*warm, *earlyEnd)) /
+                                levelsPerCpu(*warm, *earlyEnd);
 
-    char line[640];
+    char line[800];
     std::snprintf(line, sizeof line,
                   "soak: %d levels in %.0f s (seed 7, %zu samples): resident memory at level %d %.1f MB, at level %d "
-                  "%.1f MB (%+.1f%%, limit +10%%); levels per processor second over levels %d-%d %.2f, over %d-%d "
-                  "%.2f (%+.1f%%, limit -10%%); per wall second %.2f and %.2f",
+                  "%.1f MB (%+.1f%%, limit +10%%); simulated seconds per processor second over levels %d-%d %.1f, "
+                  "over %d-%d %.1f (%+.1f%%, limit -10%%); levels per processor second %.2f and %.2f (%+.1f%%); "
+                  "per wall second %.2f and %.2f",
                   levels, Seconds(start), samples.size(), warm->levels, warm->process.residentKB / 1024.0, last.levels,
-                  last.process.residentKB / 1024.0, memoryChange, warm->levels, earlyEnd->levels, earlyCpu,
-                  lateStart->levels, last.levels, lateCpu, speedChange, perWall(*warm, *earlyEnd),
-                  perWall(*lateStart, last));
+                  last.process.residentKB / 1024.0, memoryChange, warm->levels, earlyEnd->levels, early,
+                  lateStart->levels, lateEnd->levels, late, speedChange, levelsPerCpu(*warm, *earlyEnd),
+                  levelsPerCpu(*lateStart, *lateEnd), levelsChange, levelsPerWall(*warm, *earlyEnd),
+                  levelsPerWall(*lateStart, *lateEnd));
     std::cout << line << std::endl;
     EXPECT_LE(memoryChange, 10.0) << "the resident set grew by more than 10% after level " << warm->levels;
-    EXPECT_GE(speedChange, -10.0) << "the late levels ran more than 10% slower than the early ones";
+    EXPECT_GE(speedChange, -10.0) << "the late levels' frames cost more than 10% more processor time than the "
+                                     "early ones'";
 }
 
 // --- The crash loop -----------------------------------------------------------------------------
