@@ -102,6 +102,9 @@ void Finalize(sqlite3_stmt*& statement) {
     statement = nullptr;
 }
 
+// The least magnitude a double rounds to a float infinity from: FLT_MAX and half of its last step.
+constexpr double kFloatOverflow = 3.4028235677973366e38;
+
 // A row's value as its declared type, when its text holds one exactly; none otherwise.
 std::optional<IPrefsStore::Value> AsDeclared(int type, const std::string& storage, const std::string& text) {
     if (storage == "null" || storage == "blob") return std::nullopt;
@@ -122,7 +125,8 @@ std::optional<IPrefsStore::Value> AsDeclared(int type, const std::string& storag
             if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
             char* stop = nullptr;
             const float f = std::strtof(text.c_str(), &stop);
-            if (stop == text.c_str() + text.size()) return f;
+            // Digits alone give an infinity only by overflowing, which is no value the row holds.
+            if (stop == text.c_str() + text.size() && std::isfinite(f)) return f;
             return std::nullopt;
         }
         case kString: return text;
@@ -211,7 +215,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
 }
 
 // Rows that no read can use (a type code this store does not write, a value of another kind than its
-// type: an int row holding text reads as 0, one holding an integer beyond 32 bits as a cut-off one)
+// type: an int row holding text reads as 0, one holding an integer beyond 32 bits as a cut-off one, a
+// float row holding a finite number beyond the float range as an infinity)
 // are repaired once, at open, with a warning each: rewritten when their value holds their type
 // exactly (the text "5" in an int row), else removed so that their key reads as absent and its
 // owner's default holds.
@@ -223,9 +228,11 @@ void SqlitePrefsStore::RepairRows() {
                            " OR (type = 0 AND typeof(value) <> 'integer')"
                            " OR (type = 0 AND value NOT BETWEEN -2147483648 AND 2147483647)"
                            " OR (type = 1 AND typeof(value) NOT IN ('real', 'integer', 'null'))"
+                           " OR (type = 1 AND typeof(value) = 'real' AND abs(value) >= ?1 AND abs(value) < 9e999)"
                            " OR (type = 2 AND typeof(value) <> 'text')",
                            -1, &scan, nullptr) != SQLITE_OK)
         return;
+    sqlite3_bind_double(scan, 1, kFloatOverflow);
     struct Row {
         std::string key, type, storage, text;
         bool known = false;

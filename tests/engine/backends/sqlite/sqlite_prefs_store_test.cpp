@@ -498,6 +498,12 @@ TEST(SqlitePrefsStore, UnreadableRowsAreRepairedAtOpenWithAWarning) {
         {"intAtInt32Ends", "0, -2147483648", Value(-2147483647 - 1), ""},
         {"floatHoldingText", "1, '2.5'", Value(2.5f), "(type 1, text value '2.5') cannot be read; repaired: rewritten as the float"},
         {"floatHoldingWords", "1, 'much'", std::nullopt, "(type 1, text value 'much') cannot be read; repaired: removed"},
+        // A finite number that a float cannot hold would read as an infinity.
+        {"floatBeyondFloat", "1, 1e300", std::nullopt, "(type 1, real value '1.0e+300') cannot be read; repaired: removed"},
+        {"floatBelowFloat", "1, -3.4028236e38", std::nullopt, "(type 1, real value '-3.4028236e+38') cannot be read; repaired: removed"},
+        {"floatTextBeyondFloat", "1, '1e39'", std::nullopt, "(type 1, text value '1e39') cannot be read; repaired: removed"},
+        {"floatAtFloatMax", "1, 3.4028235e38", Value(std::numeric_limits<float>::max()), ""},
+        {"soundInfinity", "1, -9e999", Value(-std::numeric_limits<float>::infinity()), ""},
         {"stringHoldingInt", "2, 42", Value(std::string("42")), "(type 2, integer value '42') cannot be read; repaired: rewritten as the string"},
         {"soundInt", "0, 3", Value(3), ""},
         {"soundFloat", "1, 0.5", Value(0.5f), ""},
