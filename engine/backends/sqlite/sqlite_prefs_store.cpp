@@ -10,7 +10,6 @@
 #include <optional>
 #include <filesystem>
 #include <limits>
-#include <set>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -134,6 +133,28 @@ std::optional<IPrefsStore::Value> AsDeclared(int type, const std::string& storag
     }
 }
 
+// The value in columns `at` (its type code) and `at + 1` of the statement's row; false for a type code
+// this store does not write.
+bool ColumnValue(sqlite3_stmt* statement, int at, IPrefsStore::Value& out) {
+    switch (sqlite3_column_int(statement, at)) {
+        case kInt:
+            out = static_cast<int>(sqlite3_column_int64(statement, at + 1));
+            return true;
+        case kFloat:
+            if (sqlite3_column_type(statement, at + 1) == SQLITE_NULL)
+                out = std::numeric_limits<float>::quiet_NaN();
+            else
+                out = static_cast<float>(sqlite3_column_double(statement, at + 1));
+            return true;
+        case kString: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, at + 1));
+            out = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, at + 1)));
+            return true;
+        }
+        default: return false;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string& error) {
@@ -158,6 +179,17 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
             return nullptr;
         }
         store->RepairRows();
+        // The version first: a commit by another program after it is loaded again at the first look.
+        if (sqlite3_step(store->dataVersion_) == SQLITE_ROW)
+            store->seenDataVersion_ = sqlite3_column_int64(store->dataVersion_, 0);
+        sqlite3_reset(store->dataVersion_);
+        if (!store->Load()) {
+            why = DbError(store->db_);
+            code = sqlite3_extended_errcode(store->db_);
+            damaged = IsDamage(code);
+            return nullptr;
+        }
+        store->lastOutsideCheck_ = std::chrono::steady_clock::now();
         return store;
     };
 
@@ -337,13 +369,13 @@ bool SqlitePrefsStore::Prepare(std::string& error, bool& damaged) {
         const char* sql;
     };
     const Statement statements[] = {
-        {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&all_, "SELECT key, type, value FROM prefs"},
+        {&dataVersion_, "PRAGMA data_version"},
         {&set_,
          "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
          " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
-        {&keys_, "SELECT key FROM prefs ORDER BY key"},
     };
     for (const Statement& st : statements)
         if (sqlite3_prepare_v3(db_, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.target, nullptr) != SQLITE_OK)
@@ -359,7 +391,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
                    (lost == 1 ? " and is lost" : " and are lost"));
         WriteFaults::Report(path_, what + " could not be written", true);
     }
-    for (sqlite3_stmt** s : {&get_, &set_, &delete_, &deleteAll_, &keys_})
+    for (sqlite3_stmt** s : {&all_, &dataVersion_, &set_, &delete_, &deleteAll_})
         Finalize(*s);
     if (db_) {
         // Closing the last connection checkpoints and removes the log.
@@ -430,79 +462,81 @@ bool SqlitePrefsStore::Commit() {
     return true;
 }
 
+bool SqlitePrefsStore::Load() const {
+    std::map<std::string, Value, std::less<>> rows;
+    int rc;
+    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+        Value value;
+        if (!ColumnValue(all_, 1, value)) continue;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+        rows.emplace(std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0))),
+                     std::move(value));
+    }
+    sqlite3_reset(all_);
+    if (rc != SQLITE_DONE) return false;
+    if (pendingClear_) rows.clear();
+    for (const auto& [key, value] : pending_)
+        if (value)
+            rows.insert_or_assign(key, *value);
+        else
+            rows.erase(key);
+    values_ = std::move(rows);
+    return true;
+}
+
+void SqlitePrefsStore::SeeOutsideChanges() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastOutsideCheck_ < outsideInterval_) return;
+    lastOutsideCheck_ = now;
+    // The number changes only with commits of other connections, never with this one's own.
+    if (sqlite3_step(dataVersion_) != SQLITE_ROW) {
+        sqlite3_reset(dataVersion_);
+        return;  // busy: the copy stays, and the next look tries again
+    }
+    const int64_t version = sqlite3_column_int64(dataVersion_, 0);
+    sqlite3_reset(dataVersion_);
+    if (version != seenDataVersion_ && Load()) seenDataVersion_ = version;
+}
+
 bool SqlitePrefsStore::Get(std::string_view key, Value& out) const {
-    if (auto it = pending_.find(key); it != pending_.end()) {
-        if (it->second) out = *it->second;
-        return it->second.has_value();
-    }
-    if (pendingClear_) return false;
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    bool found = false;
-    if (sqlite3_step(get_) == SQLITE_ROW) {
-        found = true;
-        switch (sqlite3_column_int(get_, 0)) {
-            case kInt:
-                out = static_cast<int>(sqlite3_column_int64(get_, 1));
-                break;
-            case kFloat:
-                if (sqlite3_column_type(get_, 1) == SQLITE_NULL)
-                    out = std::numeric_limits<float>::quiet_NaN();
-                else
-                    out = static_cast<float>(sqlite3_column_double(get_, 1));
-                break;
-            case kString: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
-                out = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get_, 1)));
-                break;
-            }
-            default:
-                found = false;
-                break;
-        }
-    }
-    sqlite3_reset(get_);
-    sqlite3_clear_bindings(get_);
-    return found;
+    SeeOutsideChanges();
+    const auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    out = it->second;
+    return true;
 }
 
 void SqlitePrefsStore::Set(std::string_view key, const Value& value) {
+    values_.insert_or_assign(std::string(key), value);
     pending_.insert_or_assign(std::string(key), value);
     Commit();
 }
 
 bool SqlitePrefsStore::HasKey(std::string_view key) const {
-    Value ignored;
-    return Get(key, ignored);
+    SeeOutsideChanges();
+    return values_.find(key) != values_.end();
 }
 
 void SqlitePrefsStore::DeleteKey(std::string_view key) {
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
     pending_.insert_or_assign(std::string(key), std::nullopt);
     Commit();
 }
 
 void SqlitePrefsStore::DeleteAll() {
+    values_.clear();
     pending_.clear();
     pendingClear_ = true;
     Commit();
 }
 
 std::vector<std::string> SqlitePrefsStore::Keys() const {
+    SeeOutsideChanges();
     std::vector<std::string> keys;
-    if (!pendingClear_) {
-        while (sqlite3_step(keys_) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys_, 0));
-            keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(keys_, 0)));
-        }
-        sqlite3_reset(keys_);
-    }
-    if (pending_.empty()) return keys;
-    std::set<std::string, std::less<>> merged(keys.begin(), keys.end());
-    for (const auto& [key, value] : pending_)
-        if (value)
-            merged.insert(key);
-        else
-            merged.erase(key);
-    return {merged.begin(), merged.end()};
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_)
+        keys.push_back(key);
+    return keys;
 }
 
 bool SqlitePrefsStore::Flush() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +19,9 @@ namespace engine {
 // Preferences in one SQLite file (WAL, synchronous=NORMAL): every write is its own transaction,
 // committed before the call returns, so it survives the process being killed; Flush checkpoints
 // the log into the main file with a full sync (going to the background, quitting).
+// Reads are served from memory: the rows are read once at open, and this store's own writes change
+// that copy as they are made. Another program's commits to the file are looked for at a read at
+// most once an interval (`SetOutsideChangeInterval`), and then the copy is read again.
 class SqlitePrefsStore final : public IPrefsStore {
 public:
     // The file is created when missing. A file whose content is no readable store is kept aside as
@@ -45,6 +50,11 @@ public:
     const std::string& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
 
+    // How long a read may go on trusting the copy in memory before it asks the file whether another
+    // program committed to it; zero asks at every read.
+    static constexpr std::chrono::milliseconds kOutsideChangeInterval{100};
+    void SetOutsideChangeInterval(std::chrono::steady_clock::duration interval) { outsideInterval_ = interval; }
+
 private:
     SqlitePrefsStore() = default;
     bool Prepare(std::string& error, bool& damaged);
@@ -56,19 +66,30 @@ private:
     // Commits every waiting change (one change alone, several in one transaction). A failure keeps
     // them waiting; only the first failure of a spell is logged.
     bool Commit();
+    // Reads every row into `values_`, with the waiting changes over them; false (and `values_` as it
+    // was) when the file cannot be read.
+    bool Load() const;
+    // Loads again when another connection has committed since the last look, at most once an interval.
+    void SeeOutsideChanges() const;
 
     std::string path_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
-    sqlite3_stmt* keys_ = nullptr;
+    sqlite3_stmt* all_ = nullptr;
+    sqlite3_stmt* dataVersion_ = nullptr;
 
     // Changes not yet committed, by key: a value, or nullopt for a deleted key. A DeleteAll not yet
     // committed (`pendingClear_`) goes before them.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool pendingClear_ = false;
+    // What reads see: the file's rows as last loaded with this run's changes (committed or waiting)
+    // made to them.
+    mutable std::map<std::string, Value, std::less<>> values_;
+    mutable int64_t seenDataVersion_ = -1;
+    mutable std::chrono::steady_clock::time_point lastOutsideCheck_{};
+    std::chrono::steady_clock::duration outsideInterval_ = kOutsideChangeInterval;
     bool failing_ = false;
     bool readOnly_ = false;
 };

@@ -239,6 +239,123 @@ TEST(SqlitePrefsStore, FailedWritesAreKeptLoggedOnceAndRetried) {
     EXPECT_FALSE(WriteFaults::Any());
 }
 
+// Each key's type and value as text (bit-exact for floats: NaN and -0 included), for comparing.
+std::map<std::string, std::string> Snapshot(const IPrefsStore& store) {
+    std::map<std::string, std::string> out;
+    for (const std::string& key : store.Keys()) {
+        Value v;
+        EXPECT_TRUE(store.Get(key, v)) << "listed but not readable: " << key;
+        EXPECT_TRUE(store.HasKey(key)) << key;
+        out[key] = std::string(engine::PrefsValueTypeName(v)) + ":" + engine::PrefsValueText(v);
+    }
+    return out;
+}
+
+// Another program's change to the store file, through its own connection.
+void Outside(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// Reads come from memory: after every kind of write (of this store, failed and retried, of another
+// program) a read gives what a fresh store opened on the file would give, or, while writes fail,
+// what was written last.
+TEST(SqlitePrefsStore, EveryReadAfterAnyKindOfWriteSeesThatWrite) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    std::shared_ptr<SqlitePrefsStore> store = OpenOrFail(path);
+    ASSERT_NE(store, nullptr);
+    store->SetOutsideChangeInterval(std::chrono::steady_clock::duration::zero());
+    engine::Prefs::SetStore(store);
+    struct Restore {
+        ~Restore() { engine::Prefs::SetStore(nullptr); }
+    } restore;
+    FailingWrites disk(path);
+    WriteFaults::Reset();
+    LogCapture quiet;
+    using Expected = std::map<std::string, std::string>;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        Expected reads;
+        bool onDisk;  // the file holds what reads give
+    } steps[] = {
+        {"set each type", [&] { store->Set("level", 3), store->Set("money", 1.5f), store->Set("name", std::string("Ann")); },
+         {{"level", "int:3"}, {"money", "float:1.5"}, {"name", "string:Ann"}}, true},
+        {"overwrite, another type, NaN and -0",
+         [&] { store->Set("level", std::string("four")), store->Set("money", nan), store->Set("zero", -0.0f); },
+         {{"level", "string:four"}, {"money", "float:nan"}, {"name", "string:Ann"}, {"zero", "float:-0"}}, true},
+        {"delete a key and a missing one", [&] { store->DeleteKey("name"), store->DeleteKey("never"); },
+         {{"level", "string:four"}, {"money", "float:nan"}, {"zero", "float:-0"}}, true},
+        {"through Prefs", [&] { engine::Prefs::SetInt("level", 5), engine::Prefs::DeleteKey("zero"); },
+         {{"level", "int:5"}, {"money", "float:nan"}}, true},
+        {"another program sets, changes and deletes rows",
+         [&] {
+             Outside(path,
+                     "INSERT INTO prefs VALUES ('coins', 0, 40);"
+                     "UPDATE prefs SET type = 2, value = 'x' WHERE key = 'level';"
+                     "DELETE FROM prefs WHERE key = 'money'");
+         },
+         {{"coins", "int:40"}, {"level", "string:x"}}, true},
+        {"delete all", [&] { store->DeleteAll(); }, {}, true},
+        {"writes that fail are read as written",
+         [&] {
+             store->Set("level", 6), store->Set("a", 1);
+             disk.Start();
+             store->Set("level", 7), store->Set("b", 2.5f), store->DeleteKey("a");
+         },
+         {{"b", "float:2.5"}, {"level", "int:7"}}, false},
+        {"another program's change under waiting ones",
+         [&] {
+             disk.Stop();
+             Outside(path, "INSERT OR REPLACE INTO prefs VALUES ('level', 0, 99), ('c', 0, 3)");
+             disk.Start();
+         },
+         {{"b", "float:2.5"}, {"c", "int:3"}, {"level", "int:7"}}, false},
+        {"a delete all that fails hides the other program's rows",
+         [&] {
+             store->DeleteAll(), store->Set("d", 4);
+             disk.Stop();
+             Outside(path, "INSERT INTO prefs VALUES ('e', 0, 5)");
+             disk.Start();
+         },
+         {{"d", "int:4"}}, false},
+        {"the retry writes them in one transaction", [&] { disk.Stop(), store->Set("f", 6); },
+         {{"d", "int:4"}, {"f", "int:6"}}, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        EXPECT_EQ(Snapshot(*store), step.reads);
+        EXPECT_EQ(Snapshot(engine::Prefs::Store()), step.reads);
+        Value v;
+        EXPECT_FALSE(store->Get("never", v));
+        EXPECT_FALSE(store->HasKey("never"));
+        if (step.onDisk) {
+            EXPECT_EQ(Snapshot(*OpenOrFail(path)), step.reads) << "the file";
+        }
+    }
+}
+
+// A store left alone with the default interval still sees another program's commit once it is due.
+TEST(SqlitePrefsStore, AnotherProgramsCommitIsSeenWithinTheInterval) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    auto store = OpenOrFail(path);
+    store->Set("level", 1);
+    Outside(path, "UPDATE prefs SET value = 2 WHERE key = 'level'");
+    std::this_thread::sleep_for(SqlitePrefsStore::kOutsideChangeInterval + std::chrono::milliseconds(20));
+    Value v;
+    ASSERT_TRUE(store->Get("level", v));
+    EXPECT_EQ(v, Value(2));
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"level"});
+}
+
 // A store that can be read but not written (here its log cannot be made, as on a read-only or full
 // disk) opens read-only: the progress in it is shown, changes live for this run only, and the
 // program learns that nothing is saved. The file is left as it was.
