@@ -391,11 +391,8 @@ void LevelResume::Write() {
     if (s.storages.empty()) return;  // no row yet: nothing to come back to
     s.formatVersion = LevelSave::kFormatVersion;
     if (s.dataHash.empty()) s.dataHash = DataHash();
-    std::string text = engine::ToJson(s).dump();
-    if (text == written_) return;
-    if (!s.Save()) return;  // logged; the old file stays
-    written_ = std::move(text);
-    OnWritten.Invoke(s);
+    // A failed save is logged and leaves the old file.
+    if (s.SaveIfChanged(written_) == LevelSave::SaveResult::Saved) OnWritten.Invoke(s);
 }
 
 void LevelResume::Commit() {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -276,6 +277,52 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(engine::WriteFaults::Any()) << "the next save put the whole record on disk";
     record->DeleteFile();
     EXPECT_FALSE(std::filesystem::exists(dir.File("slot.save")));
+}
+
+// A save of an unchanged record writes nothing; a changed one, or one whose last save failed, is
+// written as Save writes it.
+TEST_F(SaveFileTest, SaveIfChangedWritesOnlyWhatChanged) {
+    using Result = Record::SaveResult;
+    auto record = Record::Create("slot");
+    std::string last;
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        Result result;
+        const char* file;  // what the file holds afterwards; null: no file
+    } steps[] = {
+        {"the first save", [] {}, Result::Saved, R"({"level":1,"title":"start","entries":[],"block":[]})"},
+        {"unchanged: the removed file is not written again",
+         [&] { std::filesystem::remove(dir.File("slot.save")); }, Result::Unchanged, nullptr},
+        {"a changed field", [&] { record->level = 2; }, Result::Saved,
+         R"({"level":2,"title":"start","entries":[],"block":[]})"},
+        {"a changed element", [&] { record->entries = {{"coin", 1}}; }, Result::Saved,
+         R"({"level":2,"title":"start","entries":[{"name":"coin","amount":1.0}],"block":[]})"},
+        {"a write that fails", [&] {
+             record->level = 3;
+             std::filesystem::remove(dir.File("slot.save"));
+             std::filesystem::create_directories(dir.File("slot.save/x"));
+         },
+         Result::Failed, nullptr},
+        {"the same record once the write works",
+         [&] { std::filesystem::remove_all(dir.File("slot.save")); }, Result::Saved,
+         R"({"level":3,"title":"start","entries":[{"name":"coin","amount":1.0}],"block":[]})"},
+    };
+    LogCapture quiet;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        record->hooks.clear();
+        EXPECT_EQ(record->SaveIfChanged(last), step.result);
+        EXPECT_EQ(record->hooks, (std::vector<std::string>{"beforeSave", "afterSave"}));
+        if (step.file) {
+            EXPECT_EQ(dir.Read("slot.save"), step.file);
+            EXPECT_EQ(last, step.file);
+        } else {
+            EXPECT_FALSE(std::filesystem::is_regular_file(dir.File("slot.save")));
+        }
+    }
+    engine::WriteFaults::Reset();
 }
 
 // A child saves records whose every element is the record's number, and is killed at a random

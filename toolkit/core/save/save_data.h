@@ -46,6 +46,25 @@ public:
         return saved;
     }
 
+    enum class SaveResult { Saved, Unchanged, Failed };
+    // As Save, but nothing is written when the record's text is `lastSaved`, the text of an earlier
+    // save (a save that works sets it), so the record is made into text once, not twice.
+    SaveResult SaveIfChanged(std::string& lastSaved) {
+        OnBeforeSave();
+        SaveResult result = SaveResult::Unchanged;
+        std::string text = engine::ToJson(static_cast<const T&>(*this)).dump();
+        if (text != lastSaved) {
+            result = SaveResult::Failed;
+            if (CheckPath() && SerializationManager::WriteRecord(text, saveFileConfig.GetFilePath(),
+                                                                 SerializationManager::ExistingFileResolveMode::Replace)) {
+                lastSaved = std::move(text);
+                result = SaveResult::Saved;
+            }
+        }
+        OnAfterSave();
+        return result;
+    }
+
     // Whether the file was read; when not, ResetData runs.
     bool Load() {
         OnBeforeLoad();

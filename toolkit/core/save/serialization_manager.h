@@ -46,10 +46,11 @@ public:
     static std::string ResolveIncrement(const std::string& filePath);
     // Writes text to path through a synced temporary file and a rename; false with `error` set.
     static bool WriteFileDurably(const std::string& path, const std::string& text, std::string& error);
-
-private:
+    // A record's JSON text, already made, saved as SaveToJson saves it.
     static bool WriteRecord(const std::string& text, const std::string& filePath,
                             ExistingFileResolveMode mode);
+
+private:
     static bool ReadRecord(const std::string& filePath, engine::Json& out);
     static void ReportUnreadable(const std::string& filePath, const std::string& why);
 
