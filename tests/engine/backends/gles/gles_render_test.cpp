@@ -17,6 +17,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "support/gl_driver.h"
+#include "support/gl_window.h"
 
 extern "C" const char* __lsan_default_suppressions() {
     return SY_GL_LEAK_SUPPRESSIONS;
@@ -28,26 +29,13 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 240;
 
-// A hidden window with the offscreen (EGL) driver, or an X display when one is there.
 class GlesRenderTest : public testing::Test {
 protected:
     void SetUp() override {
         Screen::Reset();
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.hidden = true;
         std::string error;
-        window_ = Window::Open(settings, error);
-        if (!window_ && std::getenv("DISPLAY")) {
-            std::string second;
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            window_ = Window::Open(settings, second);
-            if (!window_) error += "; with X: " + second;
-        }
-        if (!window_)
-            GTEST_SKIP() << "no GL display: neither the offscreen EGL driver nor X started: " << error;
-        sy_test::KeepGlDriverLoaded();
+        window_ = sy_test::OpenHiddenGlWindow(kWidth, kHeight, error);
+        if (!window_) GTEST_SKIP() << "no GL display: " << error;
         renderer_ = GlesRenderer::Create(error);
         ASSERT_TRUE(renderer_) << error;
         renderer_->SetCaptureFrames(true);
@@ -110,12 +98,7 @@ TEST_F(GlesRenderTest, DrawsOpaqueThenTransparentThenOverlay) {
     RenderFrame frame;
     frame.width = kWidth;
     frame.height = kHeight;
-    CameraView view;
-    view.width = kWidth;
-    view.height = kHeight;
-    view.background = Color(0, 1, 0, 1);
-    view.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -5}).inverse();
-    view.projection = Matrix4x4::Perspective(60.0f, float(kWidth) / float(kHeight), 0.3f, 100.0f);
+    CameraView view = sy_test::MakeView(kWidth, kHeight, Color(0, 1, 0, 1));
     // A red box in the middle, the left half behind a blue half-transparent pane.
     MeshDraw opaque{box.get(), 0, &red, nullptr, Matrix4x4::identity, red.color(), 5.0f};
     MeshDraw pane{box.get(),
@@ -170,12 +153,7 @@ TEST_F(GlesRenderTest, RepeatedMeshesAreOneDrawWithEachInstanceInPlace) {
     RenderFrame frame;
     frame.width = kWidth;
     frame.height = kHeight;
-    CameraView view;
-    view.width = kWidth;
-    view.height = kHeight;
-    view.background = Color(0, 0, 0, 1);
-    view.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -5}).inverse();
-    view.projection = Matrix4x4::Perspective(60.0f, float(kWidth) / float(kHeight), 0.3f, 100.0f);
+    CameraView view = sy_test::MakeView(kWidth, kHeight, Color(0, 0, 0, 1));
     struct Case {
         float x;
         Color color;
@@ -486,12 +464,7 @@ TEST_F(GlesRenderTest, UnchangedInstancesAndSpritesAreNotSentAgainButChangesShow
     RenderFrame frame;
     frame.width = kWidth;
     frame.height = kHeight;
-    CameraView view;
-    view.width = kWidth;
-    view.height = kHeight;
-    view.background = Color(0, 1, 0, 1);
-    view.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -5}).inverse();
-    view.projection = Matrix4x4::Perspective(60.0f, float(kWidth) / float(kHeight), 0.3f, 100.0f);
+    CameraView view = sy_test::MakeView(kWidth, kHeight, Color(0, 1, 0, 1));
     view.opaque.push_back({box.get(), 0, &red, nullptr, Matrix4x4::Translate({1, 0, 0}), red.color(), 5.0f});
     view.transparent.push_back({box.get(), 0, &glass, nullptr, Matrix4x4::Translate({-1, 0, 0}), glass.color(), 5.0f});
     frame.views.push_back(view);

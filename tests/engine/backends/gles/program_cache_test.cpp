@@ -18,6 +18,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_system.h"
 #include "support/gl_driver.h"
+#include "support/gl_window.h"
 
 #include <unistd.h>
 
@@ -64,18 +65,9 @@ class ProgramCacheTest : public testing::Test {
 protected:
     void SetUp() override {
         Screen::Reset();
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.hidden = true;
         std::string error;
-        window_ = Window::Open(settings, error);
-        if (!window_ && std::getenv("DISPLAY")) {
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            window_ = Window::Open(settings, error);
-        }
+        window_ = sy_test::OpenHiddenGlWindow(kWidth, kHeight, error);
         if (!window_) GTEST_SKIP() << "no GL display: " << error;
-        sy_test::KeepGlDriverLoaded();
         folder_ = fs::temp_directory_path() / ("sy-program-cache-" + std::to_string(::getpid()) + "-" +
                                                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
@@ -110,12 +102,7 @@ protected:
         frame.width = kWidth;
         frame.height = kHeight;
         frame.lighting.direction = Vector3(0.3f, -1.0f, 0.5f);
-        CameraView view;
-        view.width = kWidth;
-        view.height = kHeight;
-        view.background = Color(0.1f, 0.2f, 0.3f, 1);
-        view.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -5}).inverse();
-        view.projection = Matrix4x4::Perspective(60.0f, float(kWidth) / float(kHeight), 0.3f, 100.0f);
+        CameraView view = sy_test::MakeView(kWidth, kHeight, Color(0.1f, 0.2f, 0.3f, 1));
         view.opaque.push_back({box.get(), 0, &lit, nullptr,
                                Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(30, 40, 0), {1.5f, 1.5f, 1.5f}),
                                lit.color(), 5.0f});
