@@ -10,10 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
 
 #include "engine/core/fnv1a.h"
 #include "engine/core/log.h"
 #include "engine/platform/asset_folder.h"
+#include "engine/platform/file_replace.h"
 
 namespace engine {
 namespace {
@@ -118,37 +120,27 @@ bool Font::ReadCache(const std::string& file, uint64_t key) {
     return true;
 }
 
-// Best effort: a folder that cannot be written only means baking again at the next start. The file
-// appears whole or not at all (written aside, then renamed).
+// Best effort: a folder that cannot be written only means baking again at the next start.
 void Font::WriteCache(const std::string& file, uint64_t key) const {
     std::error_code ec;
     std::filesystem::create_directories(CacheFolder(), ec);
-    const std::string part = file + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        CacheHeader h{};
-        std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
-        h.key = key;
-        h.width = atlasWidth_;
-        h.height = atlasHeight_;
-        h.bakes = static_cast<int32_t>(baked_.size());
-        h.chars = kCharCount;
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        for (const auto& b : baked_)
-            out.write(reinterpret_cast<const char*>(b->chars.data()), sizeof(stbtt_packedchar) * kCharCount);
-        out.write(reinterpret_cast<const char*>(kerning_.data()),
-                  static_cast<std::streamsize>(kerning_.size() * sizeof(int32_t)));
-        const std::vector<uint8_t>& alpha = atlas_->alpha();
-        out.write(reinterpret_cast<const char*>(alpha.data()), static_cast<std::streamsize>(alpha.size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(part, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
+    CacheHeader h{};
+    std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
+    h.key = key;
+    h.width = atlasWidth_;
+    h.height = atlasHeight_;
+    h.bakes = static_cast<int32_t>(baked_.size());
+    h.chars = kCharCount;
+    auto bytes = [](const auto* data, size_t count) {
+        return std::span<const char>(reinterpret_cast<const char*>(data), count * sizeof *data);
+    };
+    std::vector<std::span<const char>> pieces{bytes(&h, 1)};
+    for (const auto& b : baked_)
+        pieces.push_back(bytes(b->chars.data(), kCharCount));
+    pieces.push_back(bytes(kerning_.data(), kerning_.size()));
+    const std::vector<uint8_t>& alpha = atlas_->alpha();
+    pieces.push_back(bytes(alpha.data(), alpha.size()));
+    ReplaceFile(file, pieces);
 }
 
 int Font::Index(char c) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/fnv1a.h"
+#include "engine/platform/file_replace.h"
 
 namespace engine {
 namespace {
@@ -159,27 +160,13 @@ void ProgramCache::Save(const std::string& name, const std::string& file, uint64
             other.ends_with(kExtension) && it->path().string() != file)
             std::filesystem::remove(it->path(), ec);
     }
-    // Written aside, then renamed: the file appears whole or not at all.
-    const std::string part = file + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        Header h{};
-        std::memcpy(h.magic, kMagic, sizeof kMagic);
-        h.key = key;
-        h.checksum = Fnv1a(binary.data(), binary.size());
-        h.format = format;
-        h.length = static_cast<uint32_t>(binary.size());
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(binary.data(), static_cast<std::streamsize>(binary.size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(part, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.key = key;
+    h.checksum = Fnv1a(binary.data(), binary.size());
+    h.format = format;
+    h.length = static_cast<uint32_t>(binary.size());
+    ReplaceFile(file, {{reinterpret_cast<const char*>(&h), sizeof h}, {binary.data(), binary.size()}});
 }
 
 }  // namespace engine
