@@ -13,6 +13,7 @@
 
 #include "engine/backends/gles/gles_renderer.h"
 #include "engine/backends/sdl/window.h"
+#include "engine/core/fnv1a.h"
 #include "engine/platform/screen.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -48,16 +49,6 @@ std::vector<fs::path> ProgramFiles(const fs::path& folder) {
     return files;
 }
 
-// The same FNV-1a the cache files carry over their binary, so that a test can alter a binary and
-// still pass the file's own check, leaving the refusal to the driver.
-uint64_t Fnv1a(const char* p, size_t n) {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= static_cast<unsigned char>(p[i]);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 constexpr size_t kHeaderBytes = 32;  // magic, key, checksum, format, length
 constexpr size_t kChecksumAt = 16;
 
@@ -182,6 +173,7 @@ TEST_F(ProgramCacheTest, ABrokenFileIsCompiledAgainAndReplaced) {
         {"refused by the driver",
          [](std::vector<char>& f, const std::vector<char>&) {
              f.back() ^= 0x5a;
+             // The cache's own checksum over the altered binary, so that only the driver can refuse it.
              const uint64_t sum = Fnv1a(f.data() + kHeaderBytes, f.size() - kHeaderBytes);
              std::memcpy(f.data() + kChecksumAt, &sum, sizeof sum);
          }},
