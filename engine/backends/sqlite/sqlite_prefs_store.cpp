@@ -140,12 +140,18 @@ bool ColumnValue(sqlite3_stmt* statement, int at, IPrefsStore::Value& out) {
         case kInt:
             out = static_cast<int>(sqlite3_column_int64(statement, at + 1));
             return true;
-        case kFloat:
-            if (sqlite3_column_type(statement, at + 1) == SQLITE_NULL)
+        case kFloat: {
+            if (sqlite3_column_type(statement, at + 1) == SQLITE_NULL) {
                 out = std::numeric_limits<float>::quiet_NaN();
-            else
-                out = static_cast<float>(sqlite3_column_double(statement, at + 1));
+                return true;
+            }
+            // A finite number beyond the float range, written by another program since the open's
+            // repair: absent, as that repair would leave it, rather than an infinity.
+            const double value = sqlite3_column_double(statement, at + 1);
+            if (std::isfinite(value) && std::fabs(value) >= kFloatOverflow) return false;
+            out = static_cast<float>(value);
             return true;
+        }
         case kString: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, at + 1));
             out = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, at + 1)));

@@ -670,6 +670,23 @@ TEST(SqlitePrefsStore, UnreadableRowsAreRepairedAtOpenWithAWarning) {
     EXPECT_EQ(v, Value(12));
 }
 
+// A float row that another program makes too large for a float while the store is open reads as
+// absent, as the repair at open would have left it, and not as an infinity.
+TEST(SqlitePrefsStore, AFloatRowBeyondTheFloatRangeWrittenMeanwhileReadsAsAbsent) {
+    sy_test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    auto store = OpenOrFail(path);
+    store->SetOutsideChangeInterval(std::chrono::steady_clock::duration::zero());
+    store->Set("volume", 0.5f);
+    store->Set("far", 1.0f);
+    InsertRaw(path, "UPDATE prefs SET value = -1e300 WHERE key = 'volume';"
+                    " UPDATE prefs SET value = 9e999 WHERE key = 'far'");
+    Value v;
+    EXPECT_FALSE(store->Get("volume", v));
+    ASSERT_TRUE(store->Get("far", v));
+    EXPECT_EQ(v, Value(std::numeric_limits<float>::infinity()));
+}
+
 namespace {
 
 // Counts the syncs SQLite asks of the files it opens while it is alive, by standing in as the
