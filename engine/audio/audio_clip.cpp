@@ -41,6 +41,28 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, AudioClip& clip, std::strin
     return true;
 }
 
+// The stream's format and length from its headers and last page, without decoding it.
+bool ProbeVorbis(const std::vector<uint8_t>& bytes, int& channels, int& rate, size_t& frames, std::string& error) {
+    int code = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
+    if (!v) {
+        error = "not a readable Ogg Vorbis stream";
+        return false;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    channels = info.channels;
+    rate = static_cast<int>(info.sample_rate);
+    const unsigned length = stb_vorbis_stream_length_in_samples(v);
+    // No length (no page says where it ends): 0, and the caller decodes it whole instead.
+    frames = length == 0xffffffffu ? 0 : length;
+    stb_vorbis_close(v);
+    if (channels < 1 || channels > 2 || rate <= 0) {
+        error = "Ogg Vorbis with " + std::to_string(channels) + " channels (1 or 2 are played)";
+        return false;
+    }
+    return true;
+}
+
 bool DecodeWave(const std::vector<uint8_t>& bytes, AudioClip& clip, std::string& error) {
     if (bytes.size() < 12 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "a RIFF file that is not WAVE";
@@ -106,15 +128,32 @@ bool DecodeAudio(const std::vector<uint8_t>& bytes, AudioClip& clip, std::string
     return false;
 }
 
-bool LoadAudioFile(const std::string& path, AudioClip& clip, std::string& error) {
+bool ReadAudio(std::vector<uint8_t> bytes, AudioClip& clip, std::string& error, float streamLongerThan) {
+    clip = {};
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 && streamLongerThan < 1e30f) {
+        int channels = 0, rate = 0;
+        size_t frames = 0;
+        if (!ProbeVorbis(bytes, channels, rate, frames, error)) return false;
+        if (frames > 0 && static_cast<double>(frames) > static_cast<double>(streamLongerThan) * rate) {
+            clip.sampleRate = rate;
+            clip.channels = channels;
+            clip.encodedFrames = frames;
+            clip.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+            return true;
+        }
+    }
+    return DecodeAudio(bytes, clip, error);
+}
+
+bool LoadAudioFile(const std::string& path, AudioClip& clip, std::string& error, float streamLongerThan) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         clip = {};
         error = "no such file";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return DecodeAudio(bytes, clip, error);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadAudio(std::move(bytes), clip, error, streamLongerThan);
 }
 
 }  // namespace engine

@@ -13,6 +13,9 @@ namespace DrovaneTools::Audio {
 namespace {
 
 constexpr float kMixEpsilon = 1e-3f;
+// Longer sounds (the music bed) are decoded while they play instead of all at their first play:
+// that keeps their samples out of memory and their decoding out of the frame that starts them.
+constexpr float kStreamLongerThan = 4.0f;
 
 std::string FilePath(const std::string& file) {
     return engine::Assets::Folder() + "/" + file;
@@ -45,7 +48,7 @@ int AudioManager::ClipFor(const AudioData& sound) {
     engine::AudioClip clip;
     std::string error;
     Clip entry;
-    if (!engine::LoadAudioFile(FilePath(sound.file), clip, error)) {
+    if (!engine::LoadAudioFile(FilePath(sound.file), clip, error, kStreamLongerThan)) {
         engine::Log::Warning("[Audio] cannot play " + sound.GetName() + ": " + sound.file + ": " + error);
     } else if ((entry.handle = backend_->AddClip(clip)) < 0) {
         engine::Log::Warning("[Audio] cannot play " + sound.GetName() + ": " + sound.file +

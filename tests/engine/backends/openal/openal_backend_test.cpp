@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/backends/openal/openal_audio_backend.h"
 #include "support/temp_dir.h"
 #include "support/wave_file.h"
@@ -24,34 +27,49 @@ struct Heard {
     double right = 0.0;
 };
 
-Heard Measure(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// OpenAL Soft reads its configuration once a process, so every device writes to the same file,
+// anew each time.
+const std::string& WaveOutput() {
+    static const sy_test::TempDir dir;
+    static const std::string out = [] {
+        const std::string file = dir.File("out.wav");
+        const std::string conf = dir.Write("alsoft.conf",
+                                           "[general]\ndrivers=wave\nchannels=stereo\n"
+                                           "sample-type=int16\nhrtf=false\n[wave]\nfile=" +
+                                               file + "\n");
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+        return file;
+    }();
+    return out;
+}
+
+// The interleaved stereo samples of the last device's file.
+std::vector<int16_t> Written() {
+    std::ifstream in(WaveOutput(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     const size_t data = bytes.find("data");
+    std::vector<int16_t> samples;
+    if (data == std::string::npos) return samples;
+    samples.resize((bytes.size() - data - 8) / 2);
+    std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * 2);
+    return samples;
+}
+
+Heard Measure(const std::vector<int16_t>& samples) {
     Heard heard;
-    if (data == std::string::npos) return heard;
-    const size_t n = (bytes.size() - data - 8) / 4;
+    const size_t n = samples.size() / 2;
     double l = 0.0, r = 0.0;
     for (size_t i = 0; i < n; ++i) {
-        int16_t s[2];
-        std::memcpy(s, bytes.data() + data + 8 + 4 * i, 4);
-        l += double(s[0]) * s[0];
-        r += double(s[1]) * s[1];
+        l += double(samples[2 * i]) * samples[2 * i];
+        r += double(samples[2 * i + 1]) * samples[2 * i + 1];
     }
     if (n) heard = {std::sqrt(l / double(n)), std::sqrt(r / double(n))};
     return heard;
 }
 
-// Plays a tone with the given pan to the wave writer and measures both channels. OpenAL Soft reads
-// its configuration once a process, so every device writes to the same file, anew each time.
+// Plays a tone with the given pan to the wave writer and measures both channels.
 Heard Play(float pan, float gain) {
-    static const sy_test::TempDir dir;
-    const std::string out = dir.File("out.wav");
-    const std::string conf = dir.Write("alsoft.conf",
-                                       "[general]\ndrivers=wave\nchannels=stereo\n"
-                                       "sample-type=int16\nhrtf=false\n[wave]\nfile=" +
-                                           out + "\n");
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    WaveOutput();
     {
         std::string error;
         std::unique_ptr<engine::OpenAlAudioBackend> backend = engine::OpenAlAudioBackend::Open(error);
@@ -77,7 +95,7 @@ Heard Play(float pan, float gain) {
         EXPECT_FALSE(backend->IsPlaying(voice)) << "a 0.3 s one-shot ends";
         backend->Update(0.0f);
     }
-    return Measure(out);
+    return Measure(Written());
 }
 
 TEST(OpenAlBackend, APannedVoiceIsHeardOnItsSideAndASilentOneNotAtAll) {
@@ -90,6 +108,73 @@ TEST(OpenAlBackend, APannedVoiceIsHeardOnItsSideAndASilentOneNotAtAll) {
     EXPECT_GT(right.right, 4.0 * right.left);
     EXPECT_NEAR(centre.left, centre.right, 0.05 * centre.left);
     EXPECT_LT(silent.left + silent.right, 1.0);
+}
+
+// What the device wrote for a clip played for `seconds` (or to its end), from its first sound on:
+// the writer starts each device at a moment of its own.
+std::vector<int16_t> Recorded(const engine::AudioClip& clip, bool loop, double seconds, bool& ended) {
+    WaveOutput();
+    {
+        std::string error;
+        std::unique_ptr<engine::OpenAlAudioBackend> backend = engine::OpenAlAudioBackend::Open(error);
+        if (!backend) {
+            ADD_FAILURE() << error;
+            return {};
+        }
+        engine::VoiceStart start;
+        start.loop = loop;
+        const engine::VoiceId voice = backend->Play(backend->AddClip(clip), start);
+        EXPECT_NE(voice, 0u);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until && backend->IsPlaying(voice)) {
+            backend->Update(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ended = !backend->IsPlaying(voice);
+        backend->Stop(voice);
+    }
+    std::vector<int16_t> samples = Written();
+    const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+    samples.erase(samples.begin(), first - (first - samples.begin()) % 2);
+    return samples;
+}
+
+// A streamed clip is heard exactly as the same clip decoded whole: no gap where one buffer follows
+// another or where a loop starts again, and a one-shot ends when its sound does.
+TEST(OpenAlBackend, AStreamedClipSoundsAsTheWholeClipDoesAcrossBuffersAndLoops) {
+    const char* source = std::getenv("SY_SOURCE_DIR");
+    const std::string folder = std::string(source ? source : ".") + "/assets/audio/";
+    const struct {
+        const char* file;
+        bool loop;
+        double seconds;
+    } cases[] = {
+        {"music.ogg", false, 0.9},          // several buffers
+        {"level_complete.ogg", true, 2.3},  // 1.09 s: more than two passes, refilled as it goes
+        {"level_complete.ogg", false, 3.0}, // ends by itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.loop ? ", looped" : ""));
+        engine::AudioClip whole, streamed;
+        std::string error;
+        ASSERT_TRUE(engine::LoadAudioFile(folder + c.file, whole, error)) << error;
+        ASSERT_TRUE(engine::LoadAudioFile(folder + c.file, streamed, error, 0.0f)) << error;
+        ASSERT_TRUE(streamed.streamed());
+        bool wholeEnded = false, streamEnded = false;
+        const std::vector<int16_t> expected = Recorded(whole, c.loop, c.seconds, wholeEnded);
+        const std::vector<int16_t> heard = Recorded(streamed, c.loop, c.seconds, streamEnded);
+        EXPECT_EQ(streamEnded, wholeEnded);
+        EXPECT_EQ(streamEnded, !c.loop && c.seconds > whole.seconds() + 0.5);
+        // Both recordings stop at a moment of their own: compare what both have, less the last
+        // tenth of a second.
+        const size_t common = std::min(expected.size(), heard.size());
+        ASSERT_GT(common, size_t(44100 * 2 * (std::min(c.seconds, double(whole.seconds())) - 0.3)));
+        const size_t compared = common - 44100 * 2 / 10;
+        size_t differ = 0;
+        for (size_t i = 0; i < compared; ++i)
+            if (expected[i] != heard[i]) ++differ;
+        EXPECT_EQ(differ, 0u) << "of " << compared << " samples";
+    }
 }
 
 }  // namespace
