@@ -398,6 +398,9 @@ constexpr GLuint kInstanceFloats = 36;
 // Caches whose owner has not been drawn for this many frames let go of their GPU copy.
 constexpr uint64_t kEvictAfterFrames = 300;
 
+// Frames between two looks at the GL error state.
+constexpr uint64_t kErrorCheckFrames = 60;
+
 // The largest GL texture side, never below what ES 3.0 promises.
 int MaxTextureSide() {
     GLint side = 2048;
@@ -1105,12 +1108,17 @@ void GlesRenderer::Render(const RenderFrame& frame) {
         d.hasCapture = true;
     }
     if (d.frameCounter % 60 == 0) d.Evict();
-    if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
-        // Once per renderer: a broken state repeats every frame and would flood the log.
-        if (!d.reportedError)
-            Log::Error("Renderer: GL error " + std::to_string(err) + " in frame " +
-                       std::to_string(frame.frameNumber));
-        d.reportedError = true;
+    // Asking for the error waits for the GPU to finish the frame (in a browser, a round trip to its
+    // GPU process), so it is asked on the first frame and then once a second of frames; GL keeps an
+    // error until it is asked, so none is missed, only its frame is known less exactly.
+    if (d.frameCounter % kErrorCheckFrames == 1) {
+        if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+            // Once per renderer: a broken state repeats every frame and would flood the log.
+            if (!d.reportedError)
+                Log::Error("Renderer: GL error " + std::to_string(err) + " by frame " +
+                           std::to_string(frame.frameNumber));
+            d.reportedError = true;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/backends/gles/gles_renderer.h"
 #include "engine/backends/sdl/window.h"
+#include "engine/core/log.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -451,6 +453,30 @@ TEST_F(GlesRenderTest, WhatNoCameraClearsShowsTheFramesOwnColour) {
         ExpectColor(image, kWidth / 4, kHeight / 2, c.left, 1);
         ExpectColor(image, kWidth * 3 / 4, kHeight / 2, c.right, 1);
     }
+}
+
+
+// The renderer looks at GL's error state only now and then, since the look waits for the GPU; an
+// error made between two looks is kept by GL and still reported, once.
+TEST_F(GlesRenderTest, AGlErrorBetweenLooksIsReportedOnceWithinASecondOfFrames) {
+    LogCapture log;
+    RenderFrame frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    frame.frameNumber = 1;
+    renderer_->Render(frame);
+    ASSERT_EQ(log.Count(LogType::Error), 0u) << "a clean frame reported an error";
+    glEnable(GLenum(0x7FFF));  // no such capability: GL_INVALID_ENUM until asked
+    uint64_t reportedBy = 0;
+    for (frame.frameNumber = 2; frame.frameNumber <= 200; ++frame.frameNumber) {
+        renderer_->Render(frame);
+        if (!reportedBy && log.Count(LogType::Error) > 0) reportedBy = frame.frameNumber;
+        if (frame.frameNumber == 100) glEnable(GLenum(0x7FFF));  // a second one is not reported again
+    }
+    ASSERT_GT(reportedBy, 0u) << "the error was never reported";
+    EXPECT_LE(reportedBy, 61u);
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains("GL error 1280")) << testing::PrintToString(log.All());
 }
 
 
