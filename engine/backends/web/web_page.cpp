@@ -29,6 +29,8 @@ namespace {
 
 // Phone platforms count 160 dots per inch for each CSS pixel's worth of device pixels.
 constexpr double kDpiPerDevicePixelRatio = 160.0;
+// From this device pixel ratio on, the page's canvas is drawn without multisampling.
+constexpr double kNoMultisampleRatio = 2.0;
 
 struct CssSize {
     double width = 0, height = 0;
@@ -93,10 +95,13 @@ std::unique_ptr<WebPage> WebPage::Open(std::string& error) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_TRUE;
+    // Multisampling costs a software rasteriser most of a frame at a phone's density, where pixels
+    // are small enough that edges look smooth without it; below that it stays on.
+    attributes.antialias = emscripten_get_device_pixel_ratio() < kNoMultisampleRatio ? EM_TRUE : EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
-    // A screenshot of the page (a test, the browser's own) reads the last frame drawn.
-    attributes.preserveDrawingBuffer = EM_TRUE;
+    // The game draws every frame whole, so the browser may hand the drawn buffer to the compositor
+    // rather than copy it; a screenshot of the page reads the compositor's last frame.
+    attributes.preserveDrawingBuffer = EM_FALSE;
     page->context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (page->context_ <= 0) {
         error = "this browser has no WebGL 2 for the page's canvas (error " + std::to_string(page->context_) + ")";
