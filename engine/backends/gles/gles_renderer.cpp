@@ -21,7 +21,9 @@ namespace {
 
 // Draws of one mesh come as instances; what differs between them is per-instance data: the model
 // matrix's columns, the normal matrix's (the first one's w says lit), the main colour and the light
-// ray band.
+// ray band. The light (a sun with no highlight, and ambient between ground and sky) is worked out
+// per vertex: on flat faces that is what it would be per pixel, on curved ones the eye cannot tell,
+// and a software rasteriser at a phone's density spends a quarter less on the scenery.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,16 +36,23 @@ layout(location = 10) in vec4 iNormal2;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iLightRay;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec3 vLight;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLocal;
 flat out vec4 vDrawColor;
 flat out vec4 vLightRay;
-flat out float vLit;
 void main() {
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vLit = iNormal0.w;
+    vLight = vec3(1.0);
+    if (iNormal0.w > 0.5) {
+        vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+    }
     vDrawColor = iColor;
     vLightRay = iLightRay;
     vLocal = aPosition;
@@ -55,30 +64,19 @@ void main() {
 
 const char* kLitFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vDrawColor;
 flat in vec4 vLightRay;
-flat in float vLit;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 // Shine band (vLightRay): x = on, y = centre along the mesh's x + y diagonal, z = half width,
 // w = strength.
 in vec3 vLocal;
 out vec4 outColor;
 void main() {
     vec4 albedo = vDrawColor * vColor * texture(uTexture, vUv);
-    vec3 shade = albedo.rgb;
-    if (vLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        shade = albedo.rgb * (ambient + uLightColor * diffuse);
-    }
+    vec3 shade = albedo.rgb * vLight;
     if (vLightRay.x > 0.5) {
         float d = abs(vLocal.x + vLocal.y - vLightRay.y);
         float band = 1.0 - smoothstep(vLightRay.z * 0.5, vLightRay.z, d);
