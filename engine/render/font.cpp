@@ -61,6 +61,10 @@ struct CacheHeader {
     int32_t width, height, bakes, chars;
 };
 
+// Where a cache file's atlas bytes start: after the header, the glyphs of each bake and the kerning.
+constexpr std::streamoff kAtlasBytesAt = static_cast<std::streamoff>(
+    sizeof(CacheHeader) + sizeof(stbtt_packedchar) * kCharCount * std::size(kBakes) + kKerningPairs * sizeof(int32_t));
+
 std::string CachePath(const std::string& folder, const std::string& fontPath, uint64_t key) {
     const size_t slash = fontPath.find_last_of('/');
     std::string stem = slash == std::string::npos ? fontPath : fontPath.substr(slash + 1);
@@ -117,6 +121,25 @@ bool Font::ReadCache(const std::string& file, uint64_t key) {
     atlas_ = Texture::Coverage(h.width, h.height, std::move(alpha));
     atlasWidth_ = h.width;
     atlasHeight_ = h.height;
+    // Once drawn, the atlas's bytes live on the GPU; they are read from this file again if needed.
+    atlas_->SetSource(
+        [file, h](std::vector<RGBA8>&, std::vector<uint8_t>& bytes, std::string& error) {
+            std::ifstream again(file, std::ios::binary);
+            CacheHeader now{};
+            if (!again || !again.read(reinterpret_cast<char*>(&now), sizeof now) ||
+                std::memcmp(&now, &h, sizeof now) != 0) {
+                error = again ? "it was replaced by another atlas" : "no such file";
+                return false;
+            }
+            bytes.resize(static_cast<size_t>(h.width) * static_cast<size_t>(h.height));
+            if (!again.seekg(kAtlasBytesAt) || !again.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())) ||
+                again.peek() != std::char_traits<char>::eof()) {
+                error = "it is not whole";
+                return false;
+            }
+            return true;
+        },
+        "'" + file + "'");
     return true;
 }
 

@@ -694,6 +694,7 @@ struct GlesRenderer::Impl {
         gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(GL_CLAMP_TO_EDGE));
         gl.Call(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(GL_CLAMP_TO_EDGE));
         gpu.version = texture->version();
+        texture->ReleasePixels();  // read from its file again if ever needed
         return gpu.id;
     }
 

@@ -79,6 +79,12 @@ std::vector<SpriteAtlas::Upload> SpriteAtlas::TakeUploads() {
         if (r.dirty) {
             uploads.push_back(Compose(r));
             r.dirty = false;
+            // The page holds them now; those that can be read again let their pixels go.
+            for (uint64_t id : r.channels)
+                if (const auto it = members_.find(id); id && it != members_.end())
+                    if (const std::shared_ptr<Texture> t = it->second.texture.lock()) t->ReleasePixels();
+            if (const auto it = members_.find(r.icon); r.icon && it != members_.end())
+                if (const std::shared_ptr<Texture> t = it->second.texture.lock()) t->ReleasePixels();
         }
     return uploads;
 }

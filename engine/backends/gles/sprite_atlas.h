@@ -43,7 +43,7 @@ public:
     // of it. Cleared by TakeUploads.
     bool resized() const { return resized_; }
     // Blocks to copy into the page since the last call (composed now, so that several repacks in
-    // a row cost one composition).
+    // a row cost one composition). Textures with a source let their pixels go once composed.
     std::vector<Upload> TakeUploads();
 
     // Textures unused for this many frames are let go at the next repack.

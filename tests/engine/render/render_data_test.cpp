@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
@@ -163,6 +164,100 @@ TEST(Texture, LoadsPngBottomRowFirstAndNamesBadFiles) {
     EXPECT_FALSE(WritePng(dir + "/no/such/folder/x.png", image, error));
     EXPECT_NE(error.find("x.png"), std::string::npos);
     EXPECT_FALSE(WritePng(dir + "/empty.png", CapturedImage{}, error));
+}
+
+// A texture read from a file lets its pixels go once a renderer holds them, and reads the same
+// pixels back when next asked; one that cannot (made in memory, changed in place) keeps them; a file
+// gone or changed meanwhile is reported once and reads as transparent, never as stale memory.
+TEST(Texture, PixelsLetGoAreReadAgainFromTheFileTheyCameFrom) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "texture-residency";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const CapturedImage image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+    const CapturedImage wider{3, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    const std::vector<RGBA8> transparent(4, RGBA8{0, 0, 0, 0});
+    struct Case {
+        const char* what;
+        bool fromFile;
+        bool changedFirst;                                           // MutablePixels before the release
+        std::function<void(Texture&, const fs::path&)> meanwhile;  // between the release and the read
+        bool released;
+        bool original;  // reads as before; else transparent with an error naming the file
+    };
+    std::string error;
+    const Case cases[] = {
+        {"read from a file", true, false, [](Texture&, const fs::path&) {}, true, true},
+        {"made in memory", false, false, [](Texture&, const fs::path&) {}, false, true},
+        {"changed in place first", true, true, [](Texture&, const fs::path& f) { fs::remove(f); }, false, true},
+        {"file deleted", true, false, [](Texture&, const fs::path& f) { fs::remove(f); }, true, false},
+        {"file of another size", true, false,
+         [&](Texture&, const fs::path& f) { ASSERT_TRUE(WritePng(f.string(), wider, error)) << error; }, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / ("t" + std::to_string(n++) + ".png");
+        ASSERT_TRUE(WritePng(file.string(), image, error)) << error;
+        std::shared_ptr<Texture> t = c.fromFile ? Texture::LoadFile(file.string(), error)
+                                                : std::make_shared<Texture>(2, 2, Texture::LoadFile(file.string(), error)->pixels());
+        ASSERT_TRUE(t) << error;
+        if (c.changedFirst) t->MutablePixels()[0] = {9, 9, 9, 9};
+        const std::vector<RGBA8> before = t->pixels();
+        const uint64_t version = t->version();
+        t->ReleasePixels();
+        EXPECT_EQ(t->pixelsHeld(), !c.released);
+        c.meanwhile(*t, file);
+        LogCapture log;
+        EXPECT_EQ(t->pixels(), c.original ? before : transparent);
+        EXPECT_EQ(t->version(), version) << "reading again is not a change";
+        EXPECT_TRUE(t->pixelsHeld());
+        if (c.original) {
+            EXPECT_TRUE(log.Entries().empty());
+        } else {
+            ASSERT_EQ(log.Entries().size(), 1u);
+            EXPECT_NE(log.Entries()[0].message.find(file.filename().string()), std::string::npos)
+                << log.Entries()[0].message;
+            t->ReleasePixels();  // no source any more: kept, and not asked again
+            EXPECT_TRUE(t->pixelsHeld());
+            EXPECT_EQ(t->pixels(), transparent);
+            EXPECT_EQ(log.Entries().size(), 1u);
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// A font's atlas read from its cache file is read from there again once let go.
+TEST(Font, AnAtlasLetGoIsReadAgainFromItsCacheFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "font-residency-test";
+    fs::remove_all(folder);
+    Font::SetCacheFolder(folder.string());
+    const std::string path = AssetFolder::File(Font::kRegularFile);
+    std::string error;
+    ASSERT_TRUE(Font::LoadFile(path, error)) << error;  // bakes and writes the cache
+    const std::shared_ptr<Font> cached = Font::LoadFile(path, error);
+    ASSERT_TRUE(cached) << error;
+    const std::vector<uint8_t> before = cached->atlas()->alpha();
+    ASSERT_FALSE(before.empty());
+    cached->atlas()->ReleasePixels();
+    EXPECT_FALSE(cached->atlas()->pixelsHeld());
+    EXPECT_EQ(cached->atlas()->alpha(), before);
+
+    // The cache file rewritten with another font's atlas in the meantime: not taken.
+    cached->atlas()->ReleasePixels();
+    const fs::path file = fs::directory_iterator(folder)->path();
+    {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(8);
+        f.put('\x5a');
+    }
+    LogCapture log;
+    EXPECT_EQ(cached->atlas()->alpha(), std::vector<uint8_t>(before.size(), 0));
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].message.find("replaced"), std::string::npos) << log.Entries()[0].message;
+    Font::SetCacheFolder("");
+    fs::remove_all(folder);
 }
 
 TEST(Font, BundledFontMeasuresAndLaysOutText) {

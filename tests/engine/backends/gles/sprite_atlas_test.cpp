@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/backends/gles/sprite_atlas.h"
@@ -157,6 +158,45 @@ TEST(SpriteAtlas, LaterAndChangedTexturesKeepThePageWhole) {
     ASSERT_TRUE(atlas.Add(Icon(2000, 900, 9), 5));  // wider than the page: packed afresh, sent whole
     EXPECT_TRUE(atlas.resized());
     page.Apply(atlas);
+    ExpectPageHolds(atlas, page, textures);
+}
+
+// A texture that can be read again lets its pixels go once they are in an upload; a repack reads
+// them back for the new page, and lets them go again.
+TEST(SpriteAtlas, TexturesWithASourceLetTheirPixelsGoOnceSentAndAreReadBackToRepack) {
+    SpriteAtlas atlas(2048);
+    Page page;
+    int reads = 0;
+    auto sourced = [&reads](std::shared_ptr<Texture> t) {
+        const std::vector<RGBA8> pixels = t->pixels();
+        const std::vector<uint8_t> alpha = t->alpha();
+        t->SetSource(
+            [&reads, pixels, alpha](std::vector<RGBA8>& p, std::vector<uint8_t>& a, std::string&) {
+                ++reads;
+                p = pixels;
+                a = alpha;
+                return true;
+            },
+            "test");
+        return t;
+    };
+    const std::vector<std::shared_ptr<Texture>> textures = {sourced(Icon(6, 4, 3)), sourced(Glyphs(30, 8, 5)),
+                                                            Icon(5, 5, 8), Glyphs(30, 8, 40)};
+    for (const auto& t : textures)
+        ASSERT_TRUE(atlas.Add(t, 1));
+    page.Apply(atlas);
+    EXPECT_FALSE(textures[0]->pixelsHeld());
+    EXPECT_FALSE(textures[1]->pixelsHeld());
+    EXPECT_TRUE(textures[2]->pixelsHeld()) << "nothing to read it from again";
+    EXPECT_TRUE(textures[3]->pixelsHeld());
+    EXPECT_EQ(reads, 0);
+
+    ASSERT_TRUE(atlas.Add(Icon(2000, 900, 9), 2));  // wider than the page: packed afresh, sent whole
+    ASSERT_TRUE(atlas.resized());
+    page.Apply(atlas);
+    EXPECT_EQ(reads, 2) << "each read back once for the new page";
+    EXPECT_FALSE(textures[0]->pixelsHeld());
+    EXPECT_FALSE(textures[1]->pixelsHeld());
     ExpectPageHolds(atlas, page, textures);
 }
 
