@@ -26,6 +26,12 @@ endif()
 if(NOT SY_WEB)
   target_link_options(sy_options INTERFACE $<$<CONFIG:Debug>:LINKER:--compress-debug-sections=zlib>)
 endif()
+# Optimised desktop programs leave out the functions and data nothing reaches: less code to map
+# and page in at every start.
+if(NOT SY_WEB)
+  target_compile_options(sy_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-ffunction-sections;-fdata-sections>)
+  target_link_options(sy_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:LINKER:--gc-sections>)
+endif()
 if(SY_SANITIZE)
   target_compile_options(sy_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
