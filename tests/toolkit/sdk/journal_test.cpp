@@ -245,6 +245,30 @@ TEST_F(JournalTest, AGroupReachesTheFileInOneWriteWhenItsOutermostEndComes) {
     EXPECT_EQ(AnalyticsJournal::Read(path).records.size(), 5u);
 }
 
+TEST_F(JournalTest, WorkAfterAGroupRunsOnceItsOutermostEndHasWritten) {
+    WriteLog log;
+    AnalyticsJournal journal(path);
+    std::vector<size_t> ranAfterWrites;
+    const auto mark = [&] { ranAfterWrites.push_back(log.writes.size()); };
+    journal.AfterGroup(mark);
+    EXPECT_EQ(ranAfterWrites, std::vector<size_t>{0}) << "outside a group: at once";
+    journal.BeginGroup();
+    journal.Append("game-analytics", "init");
+    journal.AfterGroup(mark);
+    journal.BeginGroup();
+    journal.AfterGroup(mark);
+    journal.EndGroup();
+    EXPECT_EQ(ranAfterWrites.size(), 1u) << "an inner end writes nothing and runs nothing";
+    journal.EndGroup();
+    EXPECT_EQ(ranAfterWrites, (std::vector<size_t>{0, 1, 1})) << "both after the one write, in order";
+    journal.BeginGroup();
+    journal.AfterGroup(mark);
+    journal.EndGroup();
+    EXPECT_EQ(ranAfterWrites.size(), 4u) << "an empty group runs its work too";
+    journal.EndGroup();
+    EXPECT_EQ(ranAfterWrites.size(), 4u) << "once";
+}
+
 TEST_F(JournalTest, AGroupThatCannotBeWrittenIsLostWholeWithOneError) {
     engine::WriteFaults::Reset();
     engine::LogCapture log;

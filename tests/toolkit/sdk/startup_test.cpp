@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 #include "engine/scene/world.h"
+#include "support/temp_dir.h"
 #include "tests/toolkit/sdk/analytics_fixture.h"
 #include "toolkit/core/startup.h"
 #include "toolkit/sdk/analytics/analytics_manager.h"
@@ -12,6 +16,7 @@
 #include "toolkit/sdk/internal/analytics/analytics_manager.h"
 #include "toolkit/sdk/internal/analytics/attribution_manager.h"
 #include "toolkit/sdk/sdk_setup.h"
+#include "toolkit/sdk/services/analytics_journal.h"
 
 namespace AnalyticsTests {
 
@@ -62,6 +67,50 @@ TEST_F(StartupTest, TheFirstLaunchReportsTheInstallAndLaterOnesOnlyTheSession) {
             R"({"sdk":"social","kind":"activate"})",
         }));
     EXPECT_EQ(engine::Prefs::GetInt("SessionCount"), 2);
+}
+
+// A journal write, with the sent marks as it found them.
+struct Write {
+    long lines;
+    int installed, firstLaunch, sessions;
+    bool operator==(const Write&) const = default;
+};
+void PrintTo(const Write& w, std::ostream* os) {
+    *os << "{" << w.lines << " lines; marks " << w.installed << ", " << w.firstLaunch << ", " << w.sessions
+        << "}";
+}
+
+// Through the journal: a launch's reports reach the file in one write (one sync), and the marks that
+// say they went out are written only after it, so a kill at any moment repeats them at worst.
+TEST_F(StartupTest, ALaunchIsOneJournalWriteAndItsSentMarksFollowIt) {
+    using Drovane::Services::AnalyticsJournal;
+    using Drovane::Services::AnalyticsServices;
+    const sy_test::TempDir dir;
+    const std::string folder = engine::DataFolder::Path();
+    engine::DataFolder::Set(dir.path());
+    std::vector<Write> writes;
+    engine::Delegate<const std::string&> seen{[&](const std::string& text) {
+        writes.push_back({std::count(text.begin(), text.end(), '\n'),
+                          engine::Prefs::GetInt("AppInstalledEventFired"),
+                          engine::Prefs::GetInt("FirstLaunch", 1), engine::Prefs::GetInt("SessionCount")});
+    }};
+    AnalyticsJournal::OnWritten.Add(seen);
+    for (int launch = 0; launch < 2; ++launch) {
+        AnalyticsServices::UseJournal();  // a new process: fresh SDKs over the same journal
+        engine::World world;
+        DrovaneTools::RunStartup(world);
+    }
+    AnalyticsJournal::OnWritten.Remove(seen);
+    AnalyticsServices::CloseJournal();
+    engine::DataFolder::Set(folder);
+
+    EXPECT_EQ(writes, (std::vector<Write>{{9, 0, 1, 0}, {7, 1, 0, 1}}));
+    EXPECT_EQ(engine::Prefs::GetInt("AppInstalledEventFired"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("FirstLaunch", 1), 0);
+    EXPECT_EQ(engine::Prefs::GetInt("SessionCount"), 2);
+    const AnalyticsJournal::Contents journal = AnalyticsJournal::Read(dir.File(AnalyticsJournal::kFileName));
+    EXPECT_EQ(journal.records.size(), 16u);
+    EXPECT_TRUE(journal.warnings.empty());
 }
 
 TEST_F(StartupTest, EachInstallFlagIsKeptByItsOwnAdapter) {

@@ -193,10 +193,22 @@ void AnalyticsJournal::BeginGroup() {
 }
 
 bool AnalyticsJournal::EndGroup() {
-    if (groupDepth_ == 0 || --groupDepth_ > 0 || grouped_.empty()) return true;
+    if (groupDepth_ == 0 || --groupDepth_ > 0) return true;
     std::string pending = std::move(grouped_);
     grouped_.clear();
-    return Write(pending);
+    const bool written = pending.empty() || Write(pending);
+    std::vector<std::function<void()>> then = std::move(afterGroup_);
+    afterGroup_.clear();
+    for (const std::function<void()>& f : then)
+        f();
+    return written;
+}
+
+void AnalyticsJournal::AfterGroup(std::function<void()> then) {
+    if (groupDepth_ == 0)
+        then();
+    else
+        afterGroup_.push_back(std::move(then));
 }
 
 // One write(2) of whole lines: a kill takes it whole or not at all (a short write is cut back off).

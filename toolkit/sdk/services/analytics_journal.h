@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
     // EndGroup writes, and returns whether the lines reached the file (true when there were none).
     void BeginGroup();
     bool EndGroup();
+    // Runs `then` after the open group has been written (whether or not its lines reached the file),
+    // or at once outside a group. A mark saying that a call went out (a preference) goes after the
+    // call this way, so that a kill in between makes the next run send it again rather than lose it.
+    void AfterGroup(std::function<void()> then);
     bool Sync();
     // Lets the file go (writing any lines a group still holds); the next Append opens it again.
     void Close();
@@ -79,6 +84,7 @@ private:
     bool failing_ = false;
     int groupDepth_ = 0;
     std::string grouped_;  // the lines of the open group, each with its newline
+    std::vector<std::function<void()>> afterGroup_;
 };
 
 }  // namespace Drovane::Services

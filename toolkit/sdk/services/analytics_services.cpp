@@ -60,6 +60,10 @@ AnalyticsServices::Together::~Together() {
     Journal()->EndGroup();
 }
 
+void AnalyticsServices::AfterTogether(std::function<void()> then) {
+    Journal()->AfterGroup(std::move(then));
+}
+
 void AnalyticsServices::CloseJournal() {
     if (State().journal) State().journal->Close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "toolkit/sdk/services/analytics_journal.h"
@@ -36,6 +37,9 @@ public:
         Together(const Together&) = delete;
         Together& operator=(const Together&) = delete;
     };
+    // Runs `then` once the calls held by the open Together are written (at once when none is open):
+    // see AnalyticsJournal::AfterGroup.
+    static void AfterTogether(std::function<void()> then);
 };
 
 }  // namespace Drovane::Services

@@ -39,10 +39,14 @@ void AnalyticsManager::Initialize() {
             if (!listed) _analyticsManagers.push_back({attribution, attribution->GetLifetime()});
         }
 
+    // The start's reports reach the journal in one write and one sync rather than a sync each (on a
+    // busy disk those syncs were the longest wait before the first frame); the marks that they went
+    // out are written after it.
+    const Services::AnalyticsServices::Together together;
     ForEach([](IAnalyticsManager& a) { a.Initialize(); });
     if (engine::Prefs::GetInt(AppInstallEventKey, 0) != 1) {
         ApplicationInstalled();
-        engine::Prefs::SetInt(AppInstallEventKey, 1);
+        Services::AnalyticsServices::AfterTogether([] { engine::Prefs::SetInt(AppInstallEventKey, 1); });
     }
     ApplicationSession();
     StartSocialSdk();

@@ -51,13 +51,14 @@ void GameMetricsManager::BannerLoaded(std::string_view, std::string_view, std::s
 void GameMetricsManager::ApplicationInstalled() {
     if (engine::Prefs::GetInt(kFirstLaunchKey, 1) != 1) return;
     Sdk().AddDesignEvent({.id = "FirstAppLaunch", .value = {}});
-    engine::Prefs::SetInt(kFirstLaunchKey, 0);
+    Services::AnalyticsServices::AfterTogether([] { engine::Prefs::SetInt(kFirstLaunchKey, 0); });
 }
 
 void GameMetricsManager::ApplicationSession() {
     const int session = engine::Prefs::GetInt(kSessionCountKey, 0) + 1;
     Sdk().AddDesignEvent({.id = "AppLaunch", .value = static_cast<float>(session)});
-    engine::Prefs::SetInt(kSessionCountKey, session);
+    Services::AnalyticsServices::AfterTogether(
+        [session] { engine::Prefs::SetInt(kSessionCountKey, session); });
 }
 
 void GameMetricsManager::LevelStarted(std::string_view levelName) {
