@@ -75,11 +75,11 @@ bool StartGame(engine::World& world, const Options& options, GameSession& sessio
                          options.scene.c_str());
             return false;
         }
-        if (ReportAnyDataFailures() || !InstallInspector(options)) return false;
+        if (ReportAnyDataFailures() || !InstallInspector(world, options)) return false;
         if (session.tape) session.tape->AfterStart(world);
         return true;
     }
-    const bool started = session.Start(world, options) && InstallInspector(options);
+    const bool started = session.Start(world, options) && InstallInspector(world, options);
     if (ReportAnyDataFailures() || !started) return false;
     if (session.tape) session.tape->AfterStart(world);
     return true;

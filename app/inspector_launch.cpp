@@ -3,17 +3,24 @@
 #include <cstdio>
 
 #include "app/options.h"
-#include "engine/input/input_recording.h"
 #include "engine/data/assets.h"
 #include "engine/data/object_template.h"
+#include "engine/input/input_recording.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "toolkit/core/build_setting/build_setting.h"
 #include "toolkit/tessel/tessel_gui.h"
 #include "toolkit/tessel/tessel_opener.h"
 
 namespace app {
+namespace {
 
-bool InstallInspector(const Options& options) {
+constexpr const char* kBroken =
+    "storage-yard: cannot start: the inspector's template \"tessel/TesselGUI\" is broken (errors above)\n";
+
+}  // namespace
+
+bool InstallInspector(engine::World& world, const Options& options) {
     const DrovaneTools::BuildSetting* build = DrovaneTools::BuildSetting::Instance();
     const bool development = build && build->BuildType == DrovaneTools::BuildType::Development;
     if (!development) {
@@ -28,16 +35,20 @@ bool InstallInspector(const Options& options) {
     const bool headless = options.replay ? !options.replay->windowed : options.headless;
     if (headless && !options.inspector) return true;
     engine::ObjectTemplate* panel = engine::Assets::LoadTemplate("tessel/TesselGUI");
-    engine::SceneObject* root = panel ? panel->Instantiate() : nullptr;
-    auto* gui = root ? root->GetComponent<DrovaneTools::Tessel::TesselGUI>() : nullptr;
-    if (!gui) {
-        std::fprintf(stderr,
-                     "storage-yard: cannot start: the inspector's template \"tessel/TesselGUI\" is broken "
-                     "(errors above)\n");
+    if (!panel) {
+        std::fprintf(stderr, "%s", kBroken);
         return false;
     }
-    root->AddComponent<DrovaneTools::Tessel::TesselOpener>()->gui = gui;
-    if (options.inspector) gui->Show();
+    // The panel itself is built when it is first opened: until then it would only slow the start
+    // and every frame.
+    engine::SceneObject* holder = world.CreateObject("TesselOpener");
+    holder->KeepAcrossSceneLoads();
+    auto* opener = holder->AddComponent<DrovaneTools::Tessel::TesselOpener>();
+    opener->panel = panel;
+    if (options.inspector && !opener->Open()) {
+        std::fprintf(stderr, "%s", kBroken);
+        return false;
+    }
     return true;
 }
 

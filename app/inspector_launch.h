@@ -1,13 +1,17 @@
 #pragma once
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 struct Options;
 
-// The debug inspector of development builds: the panel, closed, with F1 and a three-finger tap to
-// open it; --inspector opens it at once. Other builds, and --headless runs without --inspector, get
+// The debug inspector of development builds: F1 and a three-finger tap open its panel, built at the
+// first opening; --inspector opens it at once. Other builds, and --headless runs without --inspector, get
 // none. False, with the reason on stderr, when --inspector was asked for and there can be no
 // inspector (another build type, broken data).
-bool InstallInspector(const Options& options);
+bool InstallInspector(engine::World& world, const Options& options);
 
 }  // namespace app

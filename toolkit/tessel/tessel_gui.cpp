@@ -302,6 +302,15 @@ void TesselGUI::Resize(float size) {
 }
 
 void TesselGUI::Log(const std::string& text, const std::string& /*trace*/, engine::LogType type) {
+    AddLogLine(type, text, engine::Clock::Get().LocalNow(), false);
+}
+
+void TesselGUI::AddEarlierLogLine(engine::LogType type, const std::string& text, const engine::DateTime& at) {
+    AddLogLine(type, text, at, true);
+}
+
+void TesselGUI::AddLogLine(engine::LogType type, const std::string& text, const engine::DateTime& now,
+                           bool oldest) {
     if (!logAgent || !logsHolder) return;
     engine::SceneObject* object = logAgent->Instantiate(logsHolder->transform());
     LogLine* line = object ? object->GetComponent<LogLine>() : nullptr;
@@ -309,7 +318,6 @@ void TesselGUI::Log(const std::string& text, const std::string& /*trace*/, engin
         if (object) world().Destroy(object);
         return;
     }
-    const engine::DateTime now = engine::Clock::Get().LocalNow();
     line->Set(type, std::string(LogLine::IconTag(type)) + " [" + std::to_string(now.hour) + ":" +
                         std::to_string(now.minute) + ":" + std::to_string(now.second) + "] " + text);
     if (line->text) {
@@ -319,9 +327,14 @@ void TesselGUI::Log(const std::string& text, const std::string& /*trace*/, engin
         }
     }
     // Newest first, so the latest line is in view without scrolling.
-    object->transform()->SetSiblingIndex(0);
+    if (oldest) {
+        object->transform()->SetAsLastSibling();
+        logs.emplace(logs.begin(), line);
+    } else {
+        object->transform()->SetSiblingIndex(0);
+        logs.emplace_back(line);
+    }
     object->SetActive(true);
-    logs.emplace_back(line);
     if (logs.size() > kMaxLogLines) {
         if (logs.front()) world().Destroy(logs.front()->sceneObject());
         logs.erase(logs.begin());

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/data/reflection.h"
@@ -59,6 +60,8 @@ public:
     void Clear();
     void Resize(float size);
     void Log(const std::string& text, const std::string& trace, engine::LogType type);
+    // A line logged at `at`, before the panel was made: shown below (older than) every line there is.
+    void AddEarlierLogLine(engine::LogType type, const std::string& text, const engine::DateTime& at);
     bool Focus(engine::RectTransform* rt);
     void UnFocus();
     bool Focusing() const { return focused.Get() != nullptr; }
@@ -82,6 +85,7 @@ private:
     engine::Routine ApplyFontsNextFrame();
     void SizeBlock(Minion& block) const;
     void SetPanelVisible(bool visible);
+    void AddLogLine(engine::LogType type, const std::string& text, const engine::DateTime& at, bool oldest);
 
     int logListener_ = 0;
     bool logging_ = false;

@@ -3,15 +3,61 @@
 #include <algorithm>
 
 #include "engine/core/time.h"
+#include "engine/data/object_template.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
 #include "toolkit/tessel/tessel_gui.h"
 
 namespace DrovaneTools::Tessel {
 
+void TesselOpener::OnEnable() {
+    if (gui || logListener_) return;
+    logListener_ = engine::Log::AddListener([this](const engine::LogEntry& entry) {
+        earlier_.push_back({entry.type, entry.message, engine::Clock::Get().LocalNow()});
+        if (earlier_.size() > TesselGUI::kMaxLogLines) earlier_.pop_front();
+    });
+}
+
+void TesselOpener::OnDisable() {
+    if (logListener_) engine::Log::RemoveListener(logListener_);
+    logListener_ = 0;
+}
+
 void TesselOpener::Update() {
     const bool tapped = ThreeFingerTap();
-    if (!gui) return;
-    if (engine::Input::GetKeyDown(engine::Key::F1) || tapped) gui->Toggle();
+    if (!engine::Input::GetKeyDown(engine::Key::F1) && !tapped) return;
+    if (gui)
+        gui->Toggle();
+    else
+        Open();
+}
+
+bool TesselOpener::Open() {
+    if (!gui && !Build()) return false;
+    if (!gui->shown) gui->Show();
+    return true;
+}
+
+bool TesselOpener::Build() {
+    const engine::ObjectTemplate* from = panel.Get();
+    if (!from) {
+        engine::Log::Error("[Tessel] There is no panel to open", this);
+        return false;
+    }
+    // From here the panel hears the log itself.
+    OnDisable();
+    engine::SceneObject* root = from->Instantiate();
+    gui = root ? root->GetComponent<TesselGUI>() : nullptr;
+    if (!gui) {
+        if (root) world().Destroy(root);
+        engine::Log::Error("[Tessel] The panel template \"" + from->GetName() + "\" has no TesselGUI", this);
+        OnEnable();
+        return false;
+    }
+    for (auto it = earlier_.rbegin(); it != earlier_.rend(); ++it)
+        gui->AddEarlierLogLine(it->type, it->message, it->at);
+    earlier_.clear();
+    return true;
 }
 
 bool TesselOpener::ThreeFingerTap() {
@@ -42,6 +88,7 @@ bool TesselOpener::ThreeFingerTap() {
 
 void TesselOpener::Reflect(engine::TypeBuilder<TesselOpener>& t) {
     t.Field("gui", &TesselOpener::gui)
+        .Field("panel", &TesselOpener::panel)
         .Field("tapSeconds", &TesselOpener::tapSeconds)
         .Field("tapSlop", &TesselOpener::tapSlop);
 }
