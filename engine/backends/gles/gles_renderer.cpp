@@ -1087,6 +1087,8 @@ void GlesRenderer::Render(const RenderFrame& frame) {
         const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, float(d.width), 0.0f, float(d.height), -1.0f, 1.0f);
         d.DrawSprites(*frame.overlay, pixels, full, d.overlayStream);
     }
+    // The driver starts drawing now, while the frame's end-of-frame work runs, not at the swap.
+    d.gl.Call(glFlush);
     d.last.glCalls = d.gl.calls - callsBefore;
     d.last.draws = d.gl.draws - drawsBefore;
     d.last.glSeconds = d.gl.glSeconds - glBefore;
