@@ -79,23 +79,7 @@ void Canvas::FillRootInputs(RootInputs& in) const {
         in.scaler0[3] = scaler->referenceResolution.x;
         in.scaler0[4] = scaler->referenceResolution.y;
     }
-    const auto pose = [](const Transform* t, float(&out)[10]) {
-        const Vector3 p = t->localPosition(), s = t->localScale();
-        const Quaternion q = t->localRotation();
-        const float local[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
-        std::memcpy(out, local, sizeof local);
-    };
-    const Transform* t = transform();
-    int depth = 0;
-    for (const Transform* p = t->parent(); p; p = p->parent(), ++depth) {
-        if (depth == 4) {
-            in.deep = ++deepStamp_;
-            break;
-        }
-        in.parents[depth] = p;
-        pose(p, in.parentPoses[depth]);
-    }
-    pose(t, in.local);
+    in.worldVersion = transform()->worldVersion();
     const RectTransform* rt = rectTransform();
     const Rect parentRect = rt->ParentRect();
     const float rect[14] = {rt->anchorMin_.x,        rt->anchorMin_.y, rt->anchorMax_.x,

@@ -57,14 +57,10 @@ private:
         const void* scaler;
         float scaler0[5];
         int scaler1[4];
-        const void* parents[4];  // the chain above, nearest first (poses compared, not multiplied)
-        float parentPoses[4][10];
-        int deep;  // more parents than that: always updated
-        float local[10];
+        uint64_t worldVersion;  // of its own pose and every one above it
         float rect[14];
     };
     void FillRootInputs(RootInputs& in) const;
-    static inline int deepStamp_ = 0;
 
     float scaleFactor_ = 1.0f;
     uint64_t enableSeq_ = 0;

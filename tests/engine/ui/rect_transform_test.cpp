@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/data/reflection_json.h"
 #include "engine/ui/canvas_scaler.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -327,6 +331,43 @@ TEST_F(ScaledCanvasTest, CanvasUnitsBecomeScreenPixelsAtTheScaleFactor) {
     Canvas::ForceUpdateCanvases();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
     ExpectRectNear(box->WorldRect(), {540 - 10 - 100, 960 - 10 - 50, 100, 50});
+}
+
+// However deep the chain above it and whichever link of it changes, a root canvas covers the screen
+// again at the next layout.
+TEST_F(ScaledCanvasTest, ARootCanvasFollowsAnyChangeAboveIt) {
+    std::vector<SceneObject*> chain;
+    for (int i = 0; i < 6; ++i)
+        chain.push_back(world->CreateObject("Holder" + std::to_string(i), i ? chain.back()->transform() : nullptr));
+    SceneObject* elsewhere = world->CreateObject("Elsewhere");
+    elsewhere->transform()->SetLocalScale({3, 3, 3});
+    Canvas* canvas = MakeCanvas("Canvas", 0, chain.back()->transform());
+    auto* scaler = canvas->sceneObject()->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {540, 960};
+    RectTransform* box = MakeRect("Box", canvas->sceneObject(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50});
+    const Rect placed{1080 - 20 - 200, 1920 - 20 - 100, 200, 100};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the topmost holder moved", [&] { chain[0]->transform()->SetPosition({100, -50, 7}); }},
+        {"the topmost holder turned", [&] { chain[0]->transform()->SetRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"the topmost holder scaled", [&] { chain[0]->transform()->SetLocalScale({2, 2, 2}); }},
+        {"a middle holder scaled", [&] { chain[3]->transform()->SetLocalScale({4, 4, 4}); }},
+        {"the canvas moved by hand", [&] { canvas->transform()->SetPosition({5, 5, 5}); }},
+        {"the canvas under another parent", [&] { canvas->transform()->SetParent(elsewhere->transform()); }},
+        {"the other parent moved", [&] { elsewhere->transform()->SetPosition({-30, 9, 0}); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Canvas::ForceUpdateCanvases();
+        ExpectRectNear(box->WorldRect(), placed);
+        EXPECT_NEAR(canvas->transform()->lossyScale().x, 2.0f, 1e-4f);
+        EXPECT_NEAR(canvas->transform()->lossyScale().y, 2.0f, 1e-4f);
+    }
 }
 
 }  // namespace
