@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include "engine/data/json_text.h"
@@ -64,6 +66,16 @@ bool WriteAll(int fd, const std::string& text) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Only a process killed in the middle of a save leaves its temporary file (a save that fails removes
+// its own), so the first good save of a file in this process clears them and later ones need not
+// read the folder again.
+bool FirstGoodSave(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> saved;
+    const std::lock_guard<std::mutex> lock(mutex);
+    return saved.insert(path).second;
 }
 
 std::string ReadWhole(const std::string& path) {
@@ -124,12 +136,14 @@ bool SerializationManager::WriteFileDurably(const std::string& path, const std::
         return false;
     }
     // Temporary files of saves that were cut off (a killed process) go with the next good save.
-    const std::string leftover = "." + target.filename().string() + ".tmp-";
-    std::error_code listError;
-    for (const auto& entry : fs::directory_iterator(folder, listError)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code ignored;
-        if (name.rfind(leftover, 0) == 0) fs::remove(entry.path(), ignored);
+    if (FirstGoodSave(path)) {
+        const std::string leftover = "." + target.filename().string() + ".tmp-";
+        std::error_code listError;
+        for (const auto& entry : fs::directory_iterator(folder, listError)) {
+            const std::string name = entry.path().filename().string();
+            std::error_code ignored;
+            if (name.rfind(leftover, 0) == 0) fs::remove(entry.path(), ignored);
+        }
     }
     // The rename itself is durable once the folder is synced.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
