@@ -44,13 +44,9 @@ template <class R>
 void ReadPlainMembers(const Json& entry, R& record, ReadContext& ctx,
                       std::initializer_list<const char*> structural) {
     const TypeInfo& type = TypeOf<R>();
-    Json plain = Json::object();
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (std::any_of(structural.begin(), structural.end(), [&](const char* s) { return it.key() == s; })) continue;
-        if (type.FindField(it.key())) {
-            plain[it.key()] = it.value();
-            continue;
-        }
+        if (type.FindField(it.key())) continue;
         // Named in the words of the file format rather than the internal record's type name.
         std::string allowed;
         for (const FieldInfo& f : type.fields()) allowed += (allowed.empty() ? "" : ", ") + f.name;
@@ -58,7 +54,15 @@ void ReadPlainMembers(const Json& entry, R& record, ReadContext& ctx,
         ReadContext::Scope scope(ctx, it.key());
         ctx.Error("unknown member (expected " + allowed + ")");
     }
-    type.ReadFields(plain, &record, ctx);
+    // Read from the entry itself, not a copy of its plain members: what is not a field (the
+    // structural members, and the unknown ones just reported) is passed over.
+    struct Passing {
+        ReadContext& ctx;
+        const bool before = ctx.allowUnknownFields;
+        ~Passing() { ctx.allowUnknownFields = before; }
+    } passing{ctx};
+    ctx.allowUnknownFields = true;
+    type.ReadFields(entry, &record, ctx);
 }
 
 const TypeInfo* ComponentTypeOf(const Json& entry, ComponentEntry& out, ReadContext& ctx) {
