@@ -346,10 +346,18 @@ void TypeInfo::ReadFields(const Json& in, void* instance, ReadContext& ctx) cons
 
 void TypeInfo::WriteFields(const void* instance, Json& out, const WriteContext& ctx) const {
     if (!out.is_object()) out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    // Field names are unique (a later declaration replaces an earlier one), so into an empty object
+    // they go in order without looking for each name first.
+    const bool fresh = members.empty();
+    if (fresh) members.reserve(fields_.size());
     for (const FieldInfo& f : fields_) {
         Json value;
         f.type->Write(f.Address(instance), value, ctx);
-        out[f.name] = std::move(value);
+        if (fresh)
+            members.emplace_back(f.name, std::move(value));
+        else
+            out[f.name] = std::move(value);
     }
 }
 
