@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
@@ -63,11 +64,17 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 
 Matrix4x4 Camera::projectionMatrix() const {
     if (customProjection_) return *customProjection_;
+    const Lens lens{fieldOfView, orthographicSize, aspect(), nearClipPlane, farClipPlane, orthographic ? 1 : 0};
+    if (lensValid_ && std::memcmp(&lens, &lens_, sizeof lens) == 0) return projection_;
     if (orthographic) {
-        const float h = orthographicSize, w = orthographicSize * aspect();
-        return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+        const float h = orthographicSize, w = orthographicSize * lens.aspect;
+        projection_ = Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    } else {
+        projection_ = Matrix4x4::Perspective(fieldOfView, lens.aspect, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    lens_ = lens;
+    lensValid_ = true;
+    return projection_;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {

@@ -69,6 +69,15 @@ private:
     // The view made from the transform, kept while its world version stays.
     mutable Matrix4x4 view_;
     mutable uint64_t viewVersion_ = 0;
+    // The projection made from the lens, kept while everything it is made from stays (compared
+    // bitwise).
+    struct Lens {
+        float fieldOfView, orthographicSize, aspect, nearClip, farClip;
+        int orthographic;
+    };
+    mutable Lens lens_{};
+    mutable bool lensValid_ = false;
+    mutable Matrix4x4 projection_;
 };
 
 // The scene's one directional light: the way it shines comes from its transform's forward.

@@ -116,6 +116,42 @@ TEST_F(CameraTest, TheViewFollowsTheCameraAndEveryParent) {
     }
 }
 
+// The projection is kept while the lens and the viewport's shape are unchanged; any change to them
+// must give exactly the matrix made afresh.
+TEST_F(CameraTest, TheProjectionFollowsTheLensAndTheViewport) {
+    Camera& c = *camera_;
+    auto fresh = [&] {
+        if (c.orthographic) {
+            const float h = c.orthographicSize, w = c.orthographicSize * c.aspect();
+            return Matrix4x4::Ortho(-w, w, -h, h, c.nearClipPlane, c.farClipPlane);
+        }
+        return Matrix4x4::Perspective(c.fieldOfView, c.aspect(), c.nearClipPlane, c.farClipPlane);
+    };
+    Matrix4x4 custom;
+    custom(0, 3) = 7.0f;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the field of view", [&] { c.fieldOfView = 40.0f; }},
+        {"the near plane", [&] { c.nearClipPlane = 1.0f; }},
+        {"the far plane", [&] { c.farClipPlane = 50.0f; }},
+        {"the screen's shape", [&] { Screen::SetSize(1920, 1080); }},
+        {"the viewport's shape", [&] { c.rect = {0.0f, 0.0f, 0.5f, 1.0f}; }},
+        {"orthographic", [&] { c.orthographic = true; }},
+        {"the orthographic size", [&] { c.orthographicSize = 9.0f; }},
+        {"a field of view while orthographic", [&] { c.fieldOfView = 70.0f; }},
+        {"perspective again", [&] { c.orthographic = false; }},
+        {"a matrix set by hand", [&] { c.SetProjectionMatrix(custom); }},
+        {"the lens under it", [&] { c.fieldOfView = 30.0f; }},
+    };
+    for (const auto& [what, apply] : changes) {
+        (void)c.projectionMatrix();
+        apply();
+        EXPECT_EQ(c.projectionMatrix().m, c.hasCustomMatrices() ? custom.m : fresh().m) << what;
+    }
+    c.ResetProjectionMatrix();
+    EXPECT_EQ(c.projectionMatrix().m, fresh().m) << "the hand-set matrix reset";
+}
+
 TEST_F(CameraTest, MainCameraAndViewportRect) {
     EXPECT_EQ(Camera::main(), camera_);
     SceneObject* other = world_.CreateObject("Minimap");
