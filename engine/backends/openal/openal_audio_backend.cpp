@@ -15,13 +15,9 @@ namespace {
 // ALC_EXT_EFX's context attribute for the effect sends of each voice. No voice uses effects, and
 // OpenAL Soft keeps every send's state for each of its voices from the start.
 constexpr ALCint kMaxAuxiliarySends = 0x20003;
+#if !defined(__EMSCRIPTEN__)
 // How often the feeder looks for used-up buffers: far inside the queued length.
 constexpr auto kFeedPeriod = std::chrono::milliseconds(20);
-
-#if defined(__EMSCRIPTEN__)
-constexpr bool kFeederThread = false;
-#else
-constexpr bool kFeederThread = true;
 #endif
 
 }  // namespace
@@ -36,7 +32,7 @@ struct OpenAlAudioBackend::Device {
     }
 };
 
-std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error) {
+std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error, Feeding feeding) {
     auto device = std::make_unique<Device>();
     device->device = alcOpenDevice(nullptr);
     if (!device->device) {
@@ -50,10 +46,14 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error)
         error = "the OpenAL device gave no context";
         return nullptr;
     }
-    return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(device)));
+    return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(device), feeding));
 }
 
-OpenAlAudioBackend::OpenAlAudioBackend(std::unique_ptr<Device> device) : device_(std::move(device)) {
+OpenAlAudioBackend::OpenAlAudioBackend(std::unique_ptr<Device> device, Feeding feeding)
+    : device_(std::move(device)), feeding_(feeding) {
+#if defined(__EMSCRIPTEN__)
+    feeding_ = Feeding::EachUpdate;  // no threads there
+#endif
     const ALCchar* name = alcGetString(device_->device, ALC_DEVICE_SPECIFIER);
     deviceName_ = name ? name : "";
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -197,7 +197,8 @@ VoiceId OpenAlAudioBackend::Play(int clip, const VoiceStart& start) {
     voices_[id] = source;
     if (!entry.buffer) {
         streams_.emplace(id, std::move(stream));
-        if (kFeederThread && !feeder_.joinable())
+#if !defined(__EMSCRIPTEN__)
+        if (feeding_ == Feeding::Thread && !feeder_.joinable())
             feeder_ = std::thread([this] {
                 std::unique_lock<std::mutex> held(mutex_);
                 while (!quit_) {
@@ -205,6 +206,7 @@ VoiceId OpenAlAudioBackend::Play(int clip, const VoiceStart& start) {
                     if (!quit_) Feed();
                 }
             });
+#endif
     }
     return id;
 }
@@ -265,7 +267,7 @@ bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {
 
 void OpenAlAudioBackend::Update(float /*unscaledDeltaTime*/) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (!kFeederThread) Feed();
+    if (feeding_ == Feeding::EachUpdate) Feed();
     for (auto it = voices_.begin(); it != voices_.end();) {
         auto next = std::next(it);
         if (Finished(it->first, it->second)) {

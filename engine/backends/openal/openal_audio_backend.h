@@ -17,12 +17,19 @@ namespace engine {
 // Plays through the default OpenAL device. The mix comes ready from the caller, so every voice is a
 // listener-relative source placed on a unit circle by its pan, with distance attenuation off: the
 // same calls work on OpenAL Soft and on the browser's OpenAL over Web Audio. Core OpenAL 1.1 only.
-// A streamed clip plays from a few short buffers that are decoded again as the device uses them up:
-// on a thread of the backend's own, or in the browser, which has no threads, at each Update.
+// A streamed clip plays from a few short buffers that are decoded again as the device uses them up.
 class OpenAlAudioBackend final : public IAudioBackend {
 public:
+    // Who refills streamed voices: a thread of the backend's own, or each Update (the browser's
+    // way, which has no threads; Update then has to come often, as a frame does).
+    enum class Feeding { Thread, EachUpdate };
+#if defined(__EMSCRIPTEN__)
+    static constexpr Feeding kDefaultFeeding = Feeding::EachUpdate;
+#else
+    static constexpr Feeding kDefaultFeeding = Feeding::Thread;
+#endif
     // Null, with the reason, when no device or context could be opened.
-    static std::unique_ptr<OpenAlAudioBackend> Open(std::string& error);
+    static std::unique_ptr<OpenAlAudioBackend> Open(std::string& error, Feeding feeding = kDefaultFeeding);
     ~OpenAlAudioBackend() override;
     OpenAlAudioBackend(const OpenAlAudioBackend&) = delete;
     OpenAlAudioBackend& operator=(const OpenAlAudioBackend&) = delete;
@@ -57,7 +64,7 @@ private:
         bool loop = false;
         std::string sound;  // for the warning when it breaks off
     };
-    explicit OpenAlAudioBackend(std::unique_ptr<Device> device);
+    OpenAlAudioBackend(std::unique_ptr<Device> device, Feeding feeding);
     unsigned FreeSource();
     void Place(unsigned source, float gain, float pan);
     bool Fill(Stream& stream, unsigned buffer);
@@ -66,6 +73,7 @@ private:
     bool Finished(VoiceId voice, unsigned source) const;
 
     std::unique_ptr<Device> device_;
+    Feeding feeding_;
     std::string deviceName_;
     std::vector<Clip> clips_;
     std::vector<unsigned> sources_;       // every source made, busy or not

@@ -112,11 +112,12 @@ TEST(OpenAlBackend, APannedVoiceIsHeardOnItsSideAndASilentOneNotAtAll) {
 
 // What the device wrote for a clip played for `seconds` (or to its end), from its first sound on:
 // the writer starts each device at a moment of its own.
-std::vector<int16_t> Recorded(const engine::AudioClip& clip, bool loop, double seconds, bool& ended) {
+std::vector<int16_t> Recorded(const engine::AudioClip& clip, bool loop, double seconds, bool& ended,
+                              engine::OpenAlAudioBackend::Feeding feeding) {
     WaveOutput();
     {
         std::string error;
-        std::unique_ptr<engine::OpenAlAudioBackend> backend = engine::OpenAlAudioBackend::Open(error);
+        std::unique_ptr<engine::OpenAlAudioBackend> backend = engine::OpenAlAudioBackend::Open(error, feeding);
         if (!backend) {
             ADD_FAILURE() << error;
             return {};
@@ -140,29 +141,34 @@ std::vector<int16_t> Recorded(const engine::AudioClip& clip, bool loop, double s
 }
 
 // A streamed clip is heard exactly as the same clip decoded whole: no gap where one buffer follows
-// another or where a loop starts again, and a one-shot ends when its sound does.
+// another or where a loop starts again, and a one-shot ends when its sound does; refilled by the
+// backend's thread, or by each Update as in the browser.
 TEST(OpenAlBackend, AStreamedClipSoundsAsTheWholeClipDoesAcrossBuffersAndLoops) {
     const char* source = std::getenv("SY_SOURCE_DIR");
     const std::string folder = std::string(source ? source : ".") + "/assets/audio/";
+    using Feeding = engine::OpenAlAudioBackend::Feeding;
     const struct {
         const char* file;
         bool loop;
         double seconds;
+        Feeding feeding;
     } cases[] = {
-        {"music.ogg", false, 0.9},          // several buffers
-        {"level_complete.ogg", true, 2.3},  // 1.09 s: more than two passes, refilled as it goes
-        {"level_complete.ogg", false, 3.0}, // ends by itself
+        {"music.ogg", false, 0.9, Feeding::Thread},          // several buffers
+        {"level_complete.ogg", true, 2.3, Feeding::Thread},  // 1.09 s: more than two passes, refilled as it goes
+        {"level_complete.ogg", false, 3.0, Feeding::Thread}, // ends by itself
+        {"level_complete.ogg", true, 2.3, Feeding::EachUpdate},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.loop ? ", looped" : ""));
+        SCOPED_TRACE(std::string(c.file) + (c.loop ? ", looped" : "") +
+                     (c.feeding == Feeding::Thread ? ", fed by a thread" : ", fed by Update"));
         engine::AudioClip whole, streamed;
         std::string error;
         ASSERT_TRUE(engine::LoadAudioFile(folder + c.file, whole, error)) << error;
         ASSERT_TRUE(engine::LoadAudioFile(folder + c.file, streamed, error, 0.0f)) << error;
         ASSERT_TRUE(streamed.streamed());
         bool wholeEnded = false, streamEnded = false;
-        const std::vector<int16_t> expected = Recorded(whole, c.loop, c.seconds, wholeEnded);
-        const std::vector<int16_t> heard = Recorded(streamed, c.loop, c.seconds, streamEnded);
+        const std::vector<int16_t> expected = Recorded(whole, c.loop, c.seconds, wholeEnded, c.feeding);
+        const std::vector<int16_t> heard = Recorded(streamed, c.loop, c.seconds, streamEnded, c.feeding);
         EXPECT_EQ(streamEnded, wholeEnded);
         EXPECT_EQ(streamEnded, !c.loop && c.seconds > whole.seconds() + 0.5);
         // Both recordings stop at a moment of their own: compare what both have, less the last
