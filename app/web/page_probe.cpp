@@ -1,11 +1,14 @@
 // What a test driving the page reads while the game runs: Module.syProbe() gives the frame count and
-// the character's position, so a check can tell that a finger moved it without reading pixels.
+// the character's position, so a check can tell that a finger moved it without reading pixels, and
+// the milliseconds the page's frame callbacks took so far (`callbackMs`), the game's share of a
+// frame's cost.
 #include <emscripten.h>
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/backends/web/web_page.h"
 #include "engine/core/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -13,7 +16,9 @@
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sy_probe() {
     static std::string text;
-    nlohmann::json state = {{"frames", engine::Time::frameCount()}, {"player", nullptr}};
+    nlohmann::json state = {{"frames", engine::Time::frameCount()},
+                             {"player", nullptr},
+                             {"callbackMs", engine::WebPage::FrameCallbackSeconds() * 1000.0}};
     if (engine::World* world = engine::World::CurrentOrNull()) {
         if (auto* player = world->FindFirstObjectOfType<StorageYard::PlayerController>()) {
             const engine::Vector3 p = player->transform()->position();

@@ -89,6 +89,42 @@ def desktop_digest(binary, seed, levels, screen):
     raise Failed("the desktop run printed no summary")
 
 
+def machine_busy_seconds():
+    """CPU seconds the whole machine has been busy so far (/proc/stat); None where it cannot tell."""
+    try:
+        with open("/proc/stat") as f:
+            ticks = [int(v) for v in f.readline().split()[1:9]]
+        return (sum(ticks) - ticks[3] - ticks[4]) / os.sysconf("SC_CLK_TCK")  # all but idle and iowait
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+class Usage:
+    """What the page, the browser and the machine did from one moment to another."""
+
+    def __init__(self, session):
+        self.probe = session.probe()
+        self.browser = session.browser.cpu_seconds()
+        self.machine = machine_busy_seconds()
+        self.at = time.monotonic()
+
+    @staticmethod
+    def split(before, after):
+        """Where a frame goes: the game's callback on the page's thread, the GPU process's CPU (SwiftShader
+        draws there), and how busy the machine was meanwhile; None where a figure is missing."""
+        frames = after.probe["frames"] - before.probe["frames"]
+        seconds = after.at - before.at
+        if frames <= 0 or seconds <= 0 or "callbackMs" not in after.probe:
+            return None
+        split = {"callbackMs": (after.probe["callbackMs"] - before.probe["callbackMs"]) / frames}
+        if before.browser and after.browser:
+            split["gpuMs"] = (after.browser.get("gpu-process", 0) - before.browser.get("gpu-process", 0)) * 1000 / frames
+            split["browserCores"] = (sum(after.browser.values()) - sum(before.browser.values())) / seconds
+        if before.machine is not None and after.machine is not None:
+            split["machineCores"] = (after.machine - before.machine) / seconds
+        return split
+
+
 def build_size(folder):
     total = packed = 0
     for name in sorted(os.listdir(folder)):
@@ -333,12 +369,14 @@ def main():
             described, problems = check_screenshot(shot)
             if problems:
                 raise Failed(", ".join(problems) + " (" + described + ")")
-            # Frames a second and memory in the autoplaying yard.
+            # Frames a second and memory in the autoplaying yard, and where the frames' time went.
+            before = Usage(session)
             fps = session.page.evaluate(
                 "new Promise(done => { let n = 0; const t0 = performance.now();"
                 " const tick = () => { ++n; if (performance.now() - t0 < 3000) requestAnimationFrame(tick);"
                 " else done(n * 1000 / (performance.now() - t0)); }; requestAnimationFrame(tick); })",
                 await_promise=True, timeout=30)
+            state["split"] = Usage.split(before, Usage(session))
             state["fps"] = fps
             state["load"] = os.getloadavg()[0]
             memory = session.page.evaluate(
@@ -371,6 +409,16 @@ def main():
             figures.append(against(state["fps"], FPS_GOAL, "%.0f frames a second on SwiftShader while autoplaying"
                                    " (goal 60; load average %.1f on %d cores)" % (
                                        state["fps"], state["load"], os.cpu_count()), lambda v, g: v >= g - 1))
+        if state.get("split"):
+            split = state["split"]
+            line = "a frame: the game's callback %.1f ms on the page's thread" % split["callbackMs"]
+            if "gpuMs" in split:
+                line += ", the GPU process %.0f ms of CPU (SwiftShader draws there, on many threads)" % split["gpuMs"]
+            if "machineCores" in split:
+                line += "; meanwhile the machine was busy on %.1f of %d cores" % (split["machineCores"], os.cpu_count())
+                if "browserCores" in split:
+                    line += ", %.1f of them the browser's" % split["browserCores"]
+            figures.append(line)
         if state.get("memory"):
             memory, metrics = state["memory"]
             parts = []

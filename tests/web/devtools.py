@@ -3,6 +3,7 @@ over a WebSocket, and collects the page's console messages and exceptions as the
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -76,6 +77,33 @@ class Browser:
                 return f.read().decode("utf-8", "replace")[-2000:]
         except OSError:
             return ""
+
+    def cpu_seconds(self):
+        """CPU seconds used so far by the browser's processes, by kind ("gpu-process", "renderer",
+        "browser", ...), from /proc; None where /proc cannot tell."""
+        try:
+            ticks = os.sysconf("SC_CLK_TCK")
+            names = os.listdir("/proc")
+        except (OSError, ValueError):
+            return None
+        used = {}
+        for pid in names:
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % pid) as f:
+                    stat = f.read()
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    command = f.read().replace(b"\0", b" ")
+            except OSError:
+                continue  # gone meanwhile
+            fields = stat[stat.rindex(")") + 2:].split()
+            if int(fields[2]) != self.process.pid:  # its process group, which is the browser's own
+                continue
+            kind = re.search(rb"--type=([a-z-]+)", command)
+            kind = kind.group(1).decode() if kind else "browser"
+            used[kind] = used.get(kind, 0.0) + (int(fields[11]) + int(fields[12])) / ticks
+        return used or None
 
     def page(self):
         """The browser's first page target, driven through a Page."""

@@ -169,7 +169,9 @@ void WebPage::Frame(void* self) {
     const float dt = page->last_ < 0 ? 0.0f : float(now - page->last_);
     page->last_ = now;
     page->SyncScreen();
-    if (!page->frame_(dt)) page->Stop();
+    const bool more = page->frame_(dt);
+    callbackSeconds_ += SecondsSinceNavigation() - now;
+    if (!more) page->Stop();
 }
 
 void WebPage::Start(FrameFunction frame) {

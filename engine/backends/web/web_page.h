@@ -38,6 +38,9 @@ public:
 
     // Seconds since the page's navigation began (the browser's clock of performance.now()).
     static double SecondsSinceNavigation();
+    // Seconds the page's frame callbacks took so far, all of them: what the game costs the page's
+    // own thread, apart from what the GPU process does with the frames.
+    static double FrameCallbackSeconds() { return callbackSeconds_; }
 
     // The world that hears of the page being hidden (the background) and shown again; null: none.
     void SetWorld(World* world) { world_ = world; }
@@ -58,6 +61,7 @@ private:
     World* world_ = nullptr;
     double last_ = -1.0;
     bool running_ = false;
+    static inline double callbackSeconds_ = 0.0;
 };
 
 }  // namespace engine
