@@ -130,6 +130,7 @@ int RunWindowed(const Options& options, StartFunction start) {
         const engine::GlesRenderer::Stats drawn = renderer->lastFrameStats();
         summary["lastFrameGlCalls"] = drawn.glCalls;
         summary["lastFrameDraws"] = drawn.draws;
+        summary["lastFrameTriangles"] = drawn.triangles;
         if (!options.scene.empty()) summary["scene"] = options.scene;
         const std::string parted = tape.Finish(summary);
         const std::string shortfall = parted.empty() ? session.Shortfall() : parted;

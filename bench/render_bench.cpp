@@ -4,9 +4,11 @@
 // software rasteriser adds; the standing submission is the same scene once its meshes have merged
 // into static batches. Run under Xvfb or with SDL_VIDEODRIVER=offscreen; without either only
 // the update is measured. LP_NUM_THREADS=2 shows what a two-core phone-class machine sees.
+// SY_RENDER_BENCH_PNG=FILE saves the submitted frame as a picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,7 +158,20 @@ void RenderSubmission(benchmark::State& state, bool standing) {
             scene.world.Tick(1.0f / 60.0f);
     }
     const RenderFrame& frame = rs.BuildFrame();
+    // SY_RENDER_BENCH_PNG=FILE.png keeps a picture of the frame measured (the standing one as
+    // FILE-standing.png), to compare builds by eye or per pixel.
+    const char* png = std::getenv("SY_RENDER_BENCH_PNG");
+    gpu.renderer->SetCaptureFrames(png != nullptr);
     gpu.renderer->Render(frame);  // uploads meshes and textures once
+    if (png) {
+        gpu.renderer->SetCaptureFrames(false);
+        CapturedImage image;
+        std::string error;
+        std::string path = png;
+        if (standing) path.insert(path.size() >= 4 && path.ends_with(".png") ? path.size() - 4 : path.size(), "-standing");
+        if (!gpu.renderer->Capture(image) || !WritePng(path, image, error))
+            std::fprintf(stderr, "render_bench: no picture: %s\n", error.c_str());
+    }
     gpu.window->Swap();
     gpu.renderer->SetTiming(true);
     int n = 0;
@@ -181,6 +196,7 @@ void RenderSubmission(benchmark::State& state, bool standing) {
     state.counters["glUs"] = benchmark::Counter(driver * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["glCalls"] = double(stats.glCalls);
     state.counters["draws"] = double(stats.draws);
+    state.counters["triangles"] = double(stats.triangles);
 }
 
 

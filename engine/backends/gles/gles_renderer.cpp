@@ -268,6 +268,7 @@ class GlCache {
 public:
     uint64_t calls = 0;
     uint64_t draws = 0;
+    uint64_t triangles = 0;  // handed to the rasteriser, instances counted
     bool timing = false;
     double glSeconds = 0.0;
 
@@ -285,11 +286,13 @@ public:
     }
     void Draw(GLsizei count, uint32_t first) {
         ++draws;
+        triangles += uint64_t(count) / 3;
         Call(glDrawElements, GL_TRIANGLES, count, GL_UNSIGNED_INT,
              reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
     }
     void DrawInstanced(GLsizei count, uint32_t first, GLsizei instances) {
         ++draws;
+        triangles += uint64_t(count) / 3 * uint64_t(instances);
         Call(glDrawElementsInstanced, GL_TRIANGLES, count, GL_UNSIGNED_INT,
              reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)), instances);
     }
@@ -1061,7 +1064,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     const int full[4] = {0, 0, d.width, d.height};
 
     const auto started = std::chrono::steady_clock::now();
-    const uint64_t callsBefore = d.gl.calls, drawsBefore = d.gl.draws;
+    const uint64_t callsBefore = d.gl.calls, drawsBefore = d.gl.draws, trianglesBefore = d.gl.triangles;
     const double glBefore = d.gl.glSeconds;
     d.gl.Enable(GL_SCISSOR_TEST, true);
     d.gl.Viewport(0, 0, d.width, d.height);
@@ -1091,6 +1094,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     d.gl.Call(glFlush);
     d.last.glCalls = d.gl.calls - callsBefore;
     d.last.draws = d.gl.draws - drawsBefore;
+    d.last.triangles = d.gl.triangles - trianglesBefore;
     d.last.glSeconds = d.gl.glSeconds - glBefore;
     d.last.renderSeconds =
         d.gl.timing ? std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() : 0.0;

@@ -27,12 +27,14 @@ public:
     void SetCaptureFrames(bool capture) { captureFrames_ = capture; }
     bool Capture(CapturedImage& out) override;
 
-    // What the last frame cost: the GL calls the renderer made (uploads included) and its draws.
+    // What the last frame cost: the GL calls the renderer made (uploads included), its draws and the
+    // triangles they hand to the rasteriser (sprites and glyph quads too, two each).
     // With timing on, also the frame's CPU time in Render and, of that, inside GL calls (the driver),
     // so that the renderer's own share can be told apart. Timing costs two clock reads a call.
     struct Stats {
         uint64_t glCalls = 0;
         uint64_t draws = 0;
+        uint64_t triangles = 0;
         double renderSeconds = 0.0;
         double glSeconds = 0.0;
     };

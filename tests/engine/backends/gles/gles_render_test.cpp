@@ -177,6 +177,7 @@ TEST_F(GlesRenderTest, RepeatedMeshesAreOneDrawWithEachInstanceInPlace) {
     const GlesRenderer::Stats first = renderer_->lastFrameStats();
     const CapturedImage image = Capture();
     EXPECT_EQ(first.draws, 1u);
+    EXPECT_EQ(first.triangles, 4u * box->triangleCount());  // every instance's
     for (const Case& c : cases) {
         ExpectColor(image, c.column, 120, c.want);
         ExpectColor(image, c.column, 120 + 30, {0, 0, 0, 255});  // below the box: background
