@@ -8,6 +8,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/frustum.h"
+#include "engine/render/level_of_detail.h"
 #include "engine/render/font.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -108,19 +109,37 @@ const RenderFrame& RenderSystem::BuildFrame() {
     std::stable_sort(sorted_.begin(), sorted_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     frustums_.clear();
-    for (Camera* camera : sorted_)
-        frustums_.emplace_back(camera->projectionMatrix() * camera->worldToCameraMatrix());
+    viewSizes_.clear();
+    for (Camera* camera : sorted_) {
+        const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        frustums_.emplace_back(viewProjection);
+        const Rect r = camera->pixelRect();
+        viewSizes_.push_back({viewProjection, static_cast<int>(std::lround(r.width)),
+                              static_cast<int>(std::lround(r.height))});
+    }
 
     models_.resize(meshes_.size());
     for (size_t i = 0; i < meshes_.size(); ++i)
         models_[i] = meshes_[i]->transform()->localToWorldMatrix();
     // Scenery joins a batch only while some camera may see it, so that what lies out of view stays
     // culled on its own rather than widening a batch.
-    scenery_.Update(meshes_, models_, [this](size_t i) {
-        const Mesh* mesh = meshes_[i]->mesh().get();
-        return std::any_of(frustums_.begin(), frustums_.end(),
-                           [&](const Frustum& f) { return mesh && f.MayShow(mesh->bounds(), models_[i]); });
-    });
+    // Merged scenery takes the finest level any view that may see it needs.
+    scenery_.Update(
+        meshes_, models_,
+        [this](size_t i) {
+            const Mesh* mesh = meshes_[i]->mesh().get();
+            return std::any_of(frustums_.begin(), frustums_.end(),
+                               [&](const Frustum& f) { return mesh && f.MayShow(mesh->bounds(), models_[i]); });
+        },
+        [this](size_t i) {
+            const Mesh& mesh = *meshes_[i]->mesh();
+            float allowed = Mathf::Infinity;
+            for (size_t v = 0; v < viewSizes_.size(); ++v)
+                if (frustums_[v].MayShow(mesh.bounds(), models_[i]))
+                    allowed = std::min(allowed, AllowedError(mesh, models_[i], viewSizes_[v].viewProjection,
+                                                             viewSizes_[v].width, viewSizes_[v].height, levelPixels_));
+            return allowed;
+        });
 
     frame_.views.resize(sorted_.size());
     for (size_t i = 0; i < sorted_.size(); ++i)
@@ -141,6 +160,7 @@ void RenderSystem::BuildView(Camera& camera, const Frustum& frustum, CameraView&
     view.height = static_cast<int>(std::lround(r.height));
 
     const Matrix4x4& v = view.view;
+    const Matrix4x4 viewProjection = view.projection * view.view;
     auto depthOf = [&](Vector3 p) { return -(v(2, 0) * p.x + v(2, 1) * p.y + v(2, 2) * p.z + v(2, 3)); };
 
     for (const auto& batch : scenery_.batches()) {
@@ -160,15 +180,16 @@ void RenderSystem::BuildView(Camera& camera, const Frustum& frustum, CameraView&
             continue;
         }
         const float depth = depthOf(model.GetPosition());
+        const Mesh& drawn = LevelToDraw(*mesh, model, viewProjection, view.width, view.height, levelPixels_);
         const MaterialPropertyBlock* block = renderer->propertyBlock();
         const int slots = std::max(1, renderer->materialCount());
-        for (int s = 0; s < mesh->submeshCount(); ++s) {
-            if (mesh->submeshes[static_cast<size_t>(s)].empty()) continue;
+        for (int s = 0; s < drawn.submeshCount(); ++s) {
+            if (drawn.submeshes[static_cast<size_t>(s)].empty()) continue;
             // Extra submeshes reuse the last material, as authored models expect.
             Material* material = renderer->sharedMaterialAt(std::min(s, slots - 1));
             if (!material) material = MeshRenderer::DefaultMaterial();
             MeshDraw draw;
-            draw.mesh = mesh;
+            draw.mesh = &drawn;
             draw.submesh = s;
             draw.material = material;
             draw.overrides = block;

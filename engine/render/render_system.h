@@ -63,6 +63,13 @@ public:
     void SetStaticMergeFrames(int frames) { scenery_.SetSettleFrames(frames); }
     const StaticScenery& staticScenery() const { return scenery_; }
 
+    // A mesh with levels draws its coarsest level whose surface stays within this many pixels of
+    // the full mesh's on screen (see LevelToDraw); 0 draws every mesh in full. At one pixel a
+    // round rim still looks round; at one and a half, large flat discs show their corners.
+    static constexpr float kDefaultLevelErrorPixels = 1.0f;
+    void SetLevelErrorPixels(float pixels) { levelPixels_ = pixels > 0.0f ? pixels : 0.0f; }
+    float levelErrorPixels() const { return levelPixels_; }
+
 private:
     void BuildView(Camera& camera, const Frustum& frustum, CameraView& view);
     void AddParticles(const ParticleSystem& system, CameraView& view, Vector3 right, Vector3 up,
@@ -79,6 +86,12 @@ private:
     RenderFrame frame_;
     std::vector<Camera*> sorted_;
     std::vector<Frustum> frustums_;  // per view in sorted_
+    struct ViewSize {
+        Matrix4x4 viewProjection;
+        int width = 0, height = 0;
+    };
+    std::vector<ViewSize> viewSizes_;  // per view in sorted_
+    float levelPixels_ = kDefaultLevelErrorPixels;
 };
 
 }  // namespace engine

@@ -74,7 +74,12 @@ void StaticScenery::MarkDirty(const Signature& signature) {
 }
 
 void StaticScenery::Update(const std::vector<MeshRenderer*>& renderers, const std::vector<Matrix4x4>& models,
-                           const std::function<bool(size_t)>& mayShow) {
+                           const std::function<bool(size_t)>& mayShow,
+                           const std::function<float(size_t)>& allowedError) {
+    auto allowed = [&](size_t i) {
+        const Mesh* mesh = renderers[i]->mesh().get();
+        return allowedError && mesh && !mesh->levels().empty() ? allowedError(i) : 0.0f;
+    };
     const size_t n = std::min({renderers.size(), models.size(), tracks_.size()});
     for (size_t i = 0; i < n; ++i) {
         Track& t = tracks_[i];
@@ -94,13 +99,16 @@ void StaticScenery::Update(const std::vector<MeshRenderer*>& renderers, const st
         Read(*renderers[i], models[i], scratch_);
         // Just come to rest: standing still is all there is to compare.
         const bool same = !t.signature.known || scratch_ == t.signature;
-        if (t.merged && (!same || settle_ == 0)) {
+        // Merged coarser than the views now allow (a camera came closer): drawn on its own at the
+        // level they need until it settles again. Not a change of its own, so no longer wait.
+        const bool tooCoarse = t.merged && same && t.levelError > 0.0f && !(t.levelError <= allowed(i));
+        if (t.merged && (!same || settle_ == 0 || tooCoarse)) {
             MarkDirty(t.signature);
             t.merged = false;
             if (!same) t.leaves = std::min(t.leaves + 1, kMaxBackoff);
         }
         std::swap(t.signature, scratch_);
-        if (!same) {
+        if (!same || tooCoarse) {
             t.stableFrames = 0;
             continue;
         }
@@ -108,6 +116,11 @@ void StaticScenery::Update(const std::vector<MeshRenderer*>& renderers, const st
         if (t.stableFrames < settle_ << t.leaves) ++t.stableFrames;
         if (t.stableFrames >= settle_ << t.leaves && mayShow(i)) {
             t.merged = true;
+            const Mesh& mesh = *renderers[i]->mesh();
+            t.level = &mesh.LevelFor(allowed(i));
+            t.levelError = 0.0f;
+            for (const MeshLevel& l : mesh.levels())
+                if (l.mesh.get() == t.level) t.levelError = l.error;
             MarkDirty(t.signature);
         }
     }
@@ -156,7 +169,7 @@ void StaticScenery::Rebuild(const Key& key, const std::vector<MeshRenderer*>& re
     for (const Entry& e : entries_) {
         const Signature& sig = tracks_[e.track].signature;
         const Slot& slot = sig.slots[e.slot];
-        const Mesh& mesh = *renderers[e.track]->mesh();
+        const Mesh& mesh = *tracks_[e.track].level;
         if (!batch->texture && slot.material->mainTexture) batch->texture = slot.material->mainTexture;
         float normal[12];
         NormalMatrixOf(sig.model, normal);

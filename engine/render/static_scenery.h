@@ -41,8 +41,13 @@ public:
 
     // Once a frame, before the views are gathered: `models` are the renderers' world matrices.
     // A settled renderer joins its batch only once `mayShow(index)` says some view may see it.
+    // `allowedError(index)` is the error in the mesh's units that the views allow its level
+    // (Mesh::LevelFor), asked of renderers whose meshes have levels: a renderer joins with that
+    // level and leaves again only when the views come to need a finer one, so that a camera
+    // moving away does not rebuild the batches.
     void Update(const std::vector<MeshRenderer*>& renderers, const std::vector<Matrix4x4>& models,
-                const std::function<bool(size_t)>& mayShow);
+                const std::function<bool(size_t)>& mayShow,
+                const std::function<float(size_t)>& allowedError = {});
 
     // True when the renderer at `index` draws through a batch this frame.
     bool merged(size_t index) const { return index < tracks_.size() && tracks_[index].merged; }
@@ -74,6 +79,9 @@ private:
         int stableFrames = 0;
         int leaves = 0;
         bool merged = false;
+        // While merged: what went into the batch, the renderer's mesh or one of its levels.
+        const Mesh* level = nullptr;
+        float levelError = 0.0f;
     };
     struct Key {
         ShaderKind shader;
