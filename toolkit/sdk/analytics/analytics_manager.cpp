@@ -1,8 +1,8 @@
 #include "toolkit/sdk/analytics/analytics_manager.h"
 
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/scene/world_local.h"
 #include "toolkit/sdk/analytics/level.h"
@@ -12,9 +12,12 @@
 namespace Drovane::PlexaSDK::Analytics {
 namespace {
 
-// Every level asked for in this run, never emptied while it lasts; a new World is a new run.
-std::vector<std::unique_ptr<Level>>& _analyticsLevels() {
-    static engine::WorldLocal<std::vector<std::unique_ptr<Level>>> levels;
+// Every level asked for in this run, by name, never emptied while it lasts; a new World is a new run.
+// Keyed rather than listed: a long run asks for thousands of levels, and a walk over all of them at
+// every level's reports made each level slower than the last.
+using Levels = std::map<std::string, std::unique_ptr<Level>, std::less<>>;
+Levels& _analyticsLevels() {
+    static engine::WorldLocal<Levels> levels;
     return levels;
 }
 
@@ -33,10 +36,11 @@ ILevel& AnalyticsManager::GetLevel(int levelNumber) {
 }
 
 ILevel& AnalyticsManager::GetLevel(std::string_view levelName) {
-    for (const auto& level : _analyticsLevels())
-        if (level->LevelNumber() == levelName) return *level;
-    _analyticsLevels().push_back(std::make_unique<Level>(std::string(levelName), Internal()));
-    return *_analyticsLevels().back();
+    Levels& levels = _analyticsLevels();
+    if (const auto it = levels.find(levelName); it != levels.end()) return *it->second;
+    std::string name(levelName);
+    auto level = std::make_unique<Level>(name, Internal());
+    return *levels.emplace(std::move(name), std::move(level)).first->second;
 }
 
 void AnalyticsManager::LevelStarted(std::string_view levelName) {
