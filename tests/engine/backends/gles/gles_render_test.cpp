@@ -416,6 +416,53 @@ TEST_F(GlesRenderTest, MergedStaticSceneryLooksAsItDoesDrawnMeshByMesh) {
 
 // The frame is cleared once: by a camera that covers it with its background, or else by the frame's
 // own colour, which shows wherever no camera clears.
+// Rows of lit spheres, capsules and cylinders going away from the camera: drawn through their
+// levels they take fewer triangles and look as they do in full, but for pixels along their rims
+// (a flipped or unlit level would change whole shapes).
+TEST_F(GlesRenderTest, LevelsOfDetailLookAsTheFullMeshesDo) {
+    World world;
+    RenderSystem::SetRenderer(renderer_.get());
+    RenderSettings::Reset();
+    RenderSystem& rs = RenderSystem::Of(world);
+    rs.SetStaticMergeFrames(0);
+    SceneObject* camObject = world.CreateObject("Camera");
+    camObject->transform()->SetPosition({0, 4, -4});
+    camObject->transform()->LookAt({0, 0, 6});
+    auto* camera = camObject->AddComponent<Camera>();
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    SceneObject* sun = world.CreateObject("Sun");
+    sun->transform()->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+    Material paint("Paint", Color(0.9f, 0.6f, 0.3f, 1));
+    const PrimitiveType kinds[] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
+    for (int row = 0; row < 6; ++row)
+        for (int k = 0; k < 3; ++k) {
+            SceneObject* o = CreatePrimitive(kinds[k]);
+            o->transform()->SetPosition({float(k - 1) * 1.6f, 0, float(row) * 3.0f});
+            o->GetComponent<MeshRenderer>()->SetSharedMaterial(&paint);
+        }
+
+    rs.SetLevelErrorPixels(0.0f);
+    world.Tick(1.0f / 60.0f);
+    const CapturedImage full = Capture();
+    const uint64_t fullTriangles = renderer_->lastFrameStats().triangles;
+    rs.SetLevelErrorPixels(RenderSystem::kDefaultLevelErrorPixels);
+    world.Tick(1.0f / 60.0f);
+    const CapturedImage levels = Capture();
+    EXPECT_LT(renderer_->lastFrameStats().triangles, fullTriangles * 3 / 4);
+
+    size_t lit = 0, changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const RGBA8 a = full.At(x, y), b = levels.At(x, y);
+            lit += a.r > 0 || a.g > 0 || a.b > 0;
+            const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            changed += most > 24;
+        }
+    ASSERT_GT(lit, size_t(kWidth * kHeight / 10));
+    EXPECT_LT(changed, lit / 20) << changed << " of " << lit << " pixels changed";
+}
+
 TEST_F(GlesRenderTest, WhatNoCameraClearsShowsTheFramesOwnColour) {
     const RGBA8 none{20, 20, 26, 255}, sky{0, 255, 0, 255};
     const struct {
