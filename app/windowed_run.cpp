@@ -28,6 +28,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/font.h"
 #include "engine/render/render_system.h"
 
 namespace app {
@@ -52,11 +53,18 @@ int RunWindowed(const Options& options, StartFunction start) {
     // is logged or played before it is taken below.
     std::future<OpenedAudioDevice> audioDevice;
     if (!options.mute) audioDevice = std::async(std::launch::async, &OpenAudioDevice);
+    // The bundled fonts load (their atlases read and checked against the font files) on a thread of
+    // their own while the window and its GL driver come up; nothing draws or logs text before then.
+    std::future<void> fonts = std::async(std::launch::async, [] {
+        engine::Font::Default(false);
+        engine::Font::Default(true);
+    });
     engine::WindowSettings settings;
     settings.width = engine::Screen::width();
     settings.height = engine::Screen::height();
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
+    fonts.get();
     if (!window) {
         std::fprintf(stderr,
                      "storage-yard: cannot open a window: %s.\n"
