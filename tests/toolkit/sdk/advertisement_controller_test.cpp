@@ -27,14 +27,15 @@ TEST_F(AdControllerTest, FullScreenAdsWaitMoreThanThirtyWholeSecondsFromInitiali
         double at;  // seconds after the reference point
         bool shown;
     };
+    // Counted for the whole test: a shown ad releases its caller later, when the network ends it.
+    int released = 0;
     auto askAt = [&](const Ask& ask) {
         SCOPED_TRACE(ask.at);
         ClockAt(ask.at);
-        const int before = backend->interstitialsShown;
-        int calls = 0;
-        ads->ShowInterstitial([&] { ++calls; });
+        const int before = backend->interstitialsShown, releasedBefore = released;
+        ads->ShowInterstitial([&] { ++released; });
         EXPECT_EQ(backend->interstitialsShown - before, ask.shown ? 1 : 0);
-        EXPECT_EQ(calls, ask.shown ? 0 : 1) << "a refused request releases its caller at once";
+        EXPECT_EQ(released - releasedBefore, ask.shown ? 0 : 1) << "a refused request releases its caller at once";
     };
     for (const Ask& ask : {Ask{10, false}, Ask{30, false}, Ask{30.999, false}, Ask{31, true}})
         askAt(ask);
@@ -42,7 +43,9 @@ TEST_F(AdControllerTest, FullScreenAdsWaitMoreThanThirtyWholeSecondsFromInitiali
 
     // The interval is counted again from the end of that ad.
     ClockAt(100);
+    const int releasedBeforeEnd = released;
     backend->Finish(true);
+    EXPECT_EQ(released - releasedBeforeEnd, 1) << "the shown ad releases its caller when it ends";
     initializedAt = clock.UnixMilliseconds();
     for (const Ask& ask : {Ask{29, false}, Ask{30, false}, Ask{31, true}})
         askAt(ask);
