@@ -41,6 +41,9 @@ if(SY_SANITIZE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(sy_options INTERFACE -fno-sanitize=function)
     target_link_options(sy_options INTERFACE -fno-sanitize=function)
+    # A callback that outlives the locals it captured by reference writes into a later frame's
+    # stack; only frames kept aside by the sanitizer catch that.
+    target_compile_options(sy_options INTERFACE -fsanitize-address-use-after-return=always)
   endif()
 endif()
 if(SY_FUZZ)
