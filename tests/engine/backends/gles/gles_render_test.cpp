@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backends/gles/gles_renderer.h"
@@ -60,6 +61,23 @@ protected:
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlesRenderer> renderer_;
 };
+
+// A camera placed at `at` (turned to `target` when given) that clears to `background`.
+Camera* AddCamera(World& world, Vector3 at, std::optional<Vector3> target, Color background) {
+    SceneObject* o = world.CreateObject("Camera");
+    o->transform()->SetPosition(at);
+    if (target) o->transform()->LookAt(*target);
+    auto* camera = o->AddComponent<Camera>();
+    camera->backgroundColor = background;
+    return camera;
+}
+
+// A sun shining along the direction of `euler`.
+Light* AddSun(World& world, Vector3 euler) {
+    SceneObject* o = world.CreateObject("Sun");
+    o->transform()->SetEulerAngles(euler);
+    return o->AddComponent<Light>();
+}
 
 void ExpectColor(const CapturedImage& image, int x, int yFromTop, RGBA8 want, int tolerance = 6) {
     const RGBA8 got = image.At(x, yFromTop);
@@ -272,15 +290,8 @@ TEST_F(GlesRenderTest, SceneThroughCameraLitMeshesAndBlobShadow) {
     RenderSystem::SetRenderer(renderer_.get());
     RenderSettings::Reset();
 
-    SceneObject* camObject = world.CreateObject("Camera");
-    camObject->transform()->SetPosition({0, 6, -6});
-    camObject->transform()->LookAt({0, 0, 0});
-    auto* camera = camObject->AddComponent<Camera>();
-    camera->backgroundColor = Color(0, 0, 0, 1);
-
-    SceneObject* sun = world.CreateObject("Sun");
-    sun->transform()->SetEulerAngles({90, 0, 0});  // straight down
-    auto* light = sun->AddComponent<Light>();
+    Camera* camera = AddCamera(world, {0, 6, -6}, Vector3{0, 0, 0}, Color(0, 0, 0, 1));
+    Light* light = AddSun(world, {90, 0, 0});  // straight down
     light->color = Color::white;
     light->intensity = 0.5f;
 
@@ -353,13 +364,8 @@ TEST_F(GlesRenderTest, MergedStaticSceneryLooksAsItDoesDrawnMeshByMesh) {
     RenderSystem& rs = RenderSystem::Of(world);
     rs.SetStaticMergeFrames(0);
 
-    SceneObject* camObject = world.CreateObject("Camera");
-    camObject->transform()->SetPosition({0, 7, -7});
-    camObject->transform()->LookAt({0, 0, 0});
-    camObject->AddComponent<Camera>()->backgroundColor = Color(0.1f, 0.1f, 0.2f, 1);
-    SceneObject* sun = world.CreateObject("Sun");
-    sun->transform()->SetEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>();
+    AddCamera(world, {0, 7, -7}, Vector3{0, 0, 0}, Color(0.1f, 0.1f, 0.2f, 1));
+    AddSun(world, {50, -30, 0});
 
     Material ground("Ground", Color(0.45f, 0.6f, 0.35f, 1));
     Material wood("Wood", Color(0.8f, 0.55f, 0.3f, 1));
@@ -414,8 +420,6 @@ TEST_F(GlesRenderTest, MergedStaticSceneryLooksAsItDoesDrawnMeshByMesh) {
 }
 
 
-// The frame is cleared once: by a camera that covers it with its background, or else by the frame's
-// own colour, which shows wherever no camera clears.
 // Rows of lit spheres, capsules and cylinders going away from the camera: drawn through their
 // levels they take fewer triangles and look as they do in full, but for pixels along their rims
 // (a flipped or unlit level would change whole shapes).
@@ -425,14 +429,8 @@ TEST_F(GlesRenderTest, LevelsOfDetailLookAsTheFullMeshesDo) {
     RenderSettings::Reset();
     RenderSystem& rs = RenderSystem::Of(world);
     rs.SetStaticMergeFrames(0);
-    SceneObject* camObject = world.CreateObject("Camera");
-    camObject->transform()->SetPosition({0, 4, -4});
-    camObject->transform()->LookAt({0, 0, 6});
-    auto* camera = camObject->AddComponent<Camera>();
-    camera->backgroundColor = Color(0, 0, 0, 1);
-    SceneObject* sun = world.CreateObject("Sun");
-    sun->transform()->SetEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>();
+    AddCamera(world, {0, 4, -4}, Vector3{0, 0, 6}, Color(0, 0, 0, 1));
+    AddSun(world, {50, -30, 0});
     Material paint("Paint", Color(0.9f, 0.6f, 0.3f, 1));
     const PrimitiveType kinds[] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
     for (int row = 0; row < 6; ++row)
@@ -463,6 +461,8 @@ TEST_F(GlesRenderTest, LevelsOfDetailLookAsTheFullMeshesDo) {
     EXPECT_LT(changed, lit / 20) << changed << " of " << lit << " pixels changed";
 }
 
+// The frame is cleared once: by a camera that covers it with its background, or else by the frame's
+// own colour, which shows wherever no camera clears.
 TEST_F(GlesRenderTest, WhatNoCameraClearsShowsTheFramesOwnColour) {
     const RGBA8 none{20, 20, 26, 255}, sky{0, 255, 0, 255};
     const struct {
@@ -574,13 +574,8 @@ TEST_F(GlesRenderTest, TheLightRayBandMovesAcrossALitMeshWithItsOffset) {
     World world;
     RenderSystem::SetRenderer(renderer_.get());
     RenderSettings::Reset();
-    SceneObject* camObject = world.CreateObject("Camera");
-    camObject->transform()->SetPosition({0, 0, -4});
-    auto* camera = camObject->AddComponent<Camera>();
-    camera->backgroundColor = Color(0, 0, 0, 1);
-    SceneObject* sun = world.CreateObject("Sun");
-    sun->transform()->SetEulerAngles({30, 20, 0});
-    sun->AddComponent<Light>()->intensity = 0.6f;
+    Camera* camera = AddCamera(world, {0, 0, -4}, std::nullopt, Color(0, 0, 0, 1));
+    AddSun(world, {30, 20, 0})->intensity = 0.6f;
 
     // A dark lit cube facing the camera: the band is the only bright thing on it.
     Material dark("Chest", Color(0.25f, 0.15f, 0.1f, 1));
